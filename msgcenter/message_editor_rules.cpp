@@ -10,33 +10,31 @@ namespace {
 // Entries 0 to 10 step by 100 ms, the rest by a second.
 constexpr int kLastHundredsEntry = 10;
 
+template <typename TextOfEntry>
+std::vector<std::string> listEntries(int count, TextOfEntry textOf) {
+  std::vector<std::string> entries;
+  entries.reserve(static_cast<std::size_t>(count));
+  for (int index = 0; index < count; ++index) {
+    entries.push_back(textOf(index));
+  }
+  return entries;
+}
+
 }  // namespace
 
 std::vector<std::string> addressEntries() {
-  std::vector<std::string> entries;
-  entries.reserve(kAddressEntries);
-  for (int index = 0; index < kAddressEntries; ++index) {
-    entries.push_back(hexText(static_cast<std::uint32_t>(addressOfIndex(index)), 2));
-  }
-  return entries;
+  return listEntries(kAddressEntries, [](int index) {
+    return hexText(static_cast<std::uint32_t>(addressOfIndex(index)), 2);
+  });
 }
 
 std::vector<std::string> delayEntries() {
-  std::vector<std::string> entries;
-  entries.reserve(kDelayEntries);
-  for (int index = 0; index < kDelayEntries; ++index) {
-    entries.push_back(std::to_string(delayOfIndex(index)));
-  }
-  return entries;
+  return listEntries(kDelayEntries, [](int index) { return std::to_string(delayOfIndex(index)); });
 }
 
 std::vector<std::string> readCountEntries() {
-  std::vector<std::string> entries;
-  entries.reserve(kReadCountEntries);
-  for (int index = 0; index < kReadCountEntries; ++index) {
-    entries.push_back(std::to_string(readCountOfIndex(index)));
-  }
-  return entries;
+  return listEntries(kReadCountEntries,
+                     [](int index) { return std::to_string(readCountOfIndex(index)); });
 }
 
 int addressIndexOf(int address) {

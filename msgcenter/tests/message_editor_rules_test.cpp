@@ -47,40 +47,32 @@ TEST(MessageEditor, EveryEntryMapsBackToItself) {
 
 struct SelectionCase {
   std::string name;
+  int (*indexOf)(int value);
   int value;
   int index;
 };
 
-class DelaySelection : public ::testing::TestWithParam<SelectionCase> {};
-TEST_P(DelaySelection, SelectsTheEntryAtOrBelowTheDelay) {
-  EXPECT_EQ(delayIndexOf(GetParam().value), GetParam().index);
+class ListSelection : public ::testing::TestWithParam<SelectionCase> {};
+TEST_P(ListSelection, SelectsTheEntryAtOrBelowTheValueWithinTheList) {
+  EXPECT_EQ(GetParam().indexOf(GetParam().value), GetParam().index);
 }
-INSTANTIATE_TEST_SUITE_P(MessageEditor, DelaySelection,
-                         ::testing::Values(SelectionCase{"BelowAHundred", 50, 0},
-                                           SelectionCase{"Between", 150, 1},
-                                           SelectionCase{"OneSecond", 1000, 10},
-                                           SelectionCase{"BetweenOneAndTwoSeconds", 1500, 10},
-                                           SelectionCase{"TwoSeconds", 2000, 11},
-                                           SelectionCase{"LastEntry", 60000, 69},
-                                           SelectionCase{"BeyondTheListFromAFile", 65535, 69},
-                                           SelectionCase{"Negative", -100, 0}),
-                         shared::caseName<SelectionCase>);
-
-class OtherSelection : public ::testing::TestWithParam<SelectionCase> {};
-TEST_P(OtherSelection, StaysWithinItsList) {
-  if (GetParam().name.starts_with("Address")) {
-    EXPECT_EQ(addressIndexOf(GetParam().value), GetParam().index);
-  } else {
-    EXPECT_EQ(readCountIndexOf(GetParam().value), GetParam().index);
-  }
-}
-INSTANTIATE_TEST_SUITE_P(MessageEditor, OtherSelection,
-                         ::testing::Values(SelectionCase{"AddressOddSelectsTheEvenBelow", 0xA1, 80},
-                                           SelectionCase{"AddressHighest", 0xFF, 127},
-                                           SelectionCase{"CountZeroSelectsTheFirst", 0, 0},
-                                           SelectionCase{"CountOne", 1, 0},
-                                           SelectionCase{"CountLargest", 999, 998}),
-                         shared::caseName<SelectionCase>);
+INSTANTIATE_TEST_SUITE_P(
+    MessageEditor, ListSelection,
+    ::testing::Values(SelectionCase{"DelayBelowAHundred", delayIndexOf, 50, 0},
+                      SelectionCase{"DelayBetweenEntries", delayIndexOf, 150, 1},
+                      SelectionCase{"DelayOneSecond", delayIndexOf, 1000, 10},
+                      SelectionCase{"DelayBetweenOneAndTwoSeconds", delayIndexOf, 1500, 10},
+                      SelectionCase{"DelayTwoSeconds", delayIndexOf, 2000, 11},
+                      SelectionCase{"DelayLastEntry", delayIndexOf, 60000, 69},
+                      SelectionCase{"DelayBeyondTheListFromAFile", delayIndexOf, 65535, 69},
+                      SelectionCase{"DelayNegative", delayIndexOf, -100, 0},
+                      SelectionCase{"AddressOddSelectsTheEvenBelow", addressIndexOf, 0xA1, 80},
+                      SelectionCase{"AddressHighest", addressIndexOf, 0xFF, 127},
+                      SelectionCase{"CountZeroSelectsTheFirst", readCountIndexOf, 0, 0},
+                      SelectionCase{"CountOne", readCountIndexOf, 1, 0},
+                      SelectionCase{"CountLargest", readCountIndexOf, 999, 998},
+                      SelectionCase{"CountBeyondTheList", readCountIndexOf, 1200, 998}),
+    shared::caseName<SelectionCase>);
 
 // ---- Data cells ------------------------------------------------------------------------
 
