@@ -13,8 +13,8 @@ namespace {
 
 constexpr char kCtrlZ = 0x1A;
 
-// The fields of a message line by their 0-based position and length; the reader cuts lines by
-// position, not at the commas, and a field beyond the end of the line is empty.
+// The 0-based positions of a message line's fields; the reader cuts lines by position, not at
+// the commas, and a field beyond the end of the line is empty.
 struct FieldPlaces {
   std::size_t direction;
   std::optional<std::size_t> stop;  // version 1 has none: every message stops

@@ -32,7 +32,8 @@ ListFileReadResult readInPieces(std::string_view bytes, std::size_t piece) {
 }
 
 ListFileReadResult saveAndLoad(const ListFileReadResult& loaded) {
-  return msgcenter::parseListFile(msgcenter::formatListFile(loaded.contents.rows, true, false).bytes);
+  return msgcenter::parseListFile(
+      msgcenter::formatListFile(loaded.contents.rows, true, false).bytes);
 }
 
 bool sameAfterSaving(const MessageRow& loaded, const MessageRow& again) {
