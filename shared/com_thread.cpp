@@ -1,5 +1,6 @@
 #include "shared/com_thread.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -24,9 +25,9 @@ struct TComThread::State {
   std::mutex pauseMutex;
   std::condition_variable pauseWake;
 
-  // The received byte and the count of the last read: written by the reader, read by the main
-  // thread only inside the synchronous hand-over, which orders the two.
-  std::uint8_t receivedByte = 0;
+  // The bytes of the last read and their count: written by the reader, read by the main thread
+  // only inside the synchronous hand-over, which orders the two.
+  std::array<std::uint8_t, kReadChunk> received{};
   std::size_t bytesRead = 0;
 
   // Main thread only: how many hand-overs of this reader are on the main thread's stack.
@@ -70,39 +71,48 @@ bool TComThread::running() const {
 void TComThread::Execute(const std::shared_ptr<State>& state) {
   platform::setCurrentThreadPriority(platform::ThreadPriority::BelowNormal);
   while (!state->stop) {
-    const bool completed = ReadOneByte(*state);
-    if (state->stop)
-      break;
-    if (completed && state->bytesRead > 0) {
-      state->mainLoop.callSync([state] { DeliverByte(*state); }, state->cancel);
-    } else if (!completed) {
-      std::unique_lock<std::mutex> lock(state->pauseMutex);
-      state->pauseWake.wait_for(lock, std::chrono::milliseconds(kFailedReadPauseMs),
-                                [&] { return state->stop.load(); });
+    state->bytesRead = 0;
+    if (!ReadAvailable(*state, kReadTimeoutMs)) {
+      Pause(*state, kFailedReadPauseMs);
+      continue;
     }
+    if (state->bytesRead == 0)
+      continue;
+    // The rest of a reply is usually on its way: what it brings in the pause goes with the
+    // same hand-over. A failure of this read shows again on the next one; what was read stays.
+    if (Pause(*state, kGatherPauseMs))
+      ReadAvailable(*state, 0);
+    if (!state->stop)
+      state->mainLoop.callSync([state] { DeliverBytes(*state); }, state->cancel);
   }
 }
 
-bool TComThread::ReadOneByte(State& state) {
-  state.bytesRead = 0;
-  const platform::ReadResult result =
-      state.port.readTimeout(&state.receivedByte, 1, kReadTimeoutMs);
-  if (!result.status.ok())
-    return false;
-  state.bytesRead = result.count;
-  return true;
+bool TComThread::Pause(State& state, platform::Millis ms) {
+  std::unique_lock<std::mutex> lock(state.pauseMutex);
+  return !state.pauseWake.wait_for(lock, std::chrono::milliseconds(ms),
+                                   [&] { return state.stop.load(); });
 }
 
-void TComThread::DeliverByte(State& state) {
-  // The halt may have begun after the reader queued this call.
-  if (state.stop)
-    return;
+bool TComThread::ReadAvailable(State& state, platform::Millis timeoutMs) {
+  const std::size_t room = state.received.size() - state.bytesRead;
+  if (room == 0)
+    return true;
+  const platform::ReadResult result =
+      state.port.readTimeout(state.received.data() + state.bytesRead, room, timeoutMs);
+  state.bytesRead += result.count;
+  return result.status.ok();
+}
+
+void TComThread::DeliverBytes(State& state) {
   struct DepthGuard {
     int& depth;
     explicit DepthGuard(int& d) : depth(d) { ++depth; }
     ~DepthGuard() { --depth; }
   } guard(state.deliveryDepth);
-  state.onByte(static_cast<std::uint16_t>(state.receivedByte));
+  // The stop is looked at before every byte: the halt may have begun after the reader queued
+  // this call, or inside the handler of an earlier byte of the same batch (the close on "/CCC").
+  for (std::size_t i = 0; i < state.bytesRead && !state.stop; ++i)
+    state.onByte(static_cast<std::uint16_t>(state.received[i]));
 }
 
 }  // namespace shared

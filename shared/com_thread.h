@@ -1,14 +1,15 @@
 #pragma once
-// The serial reader of an ASCII link: a background thread that reads the port one byte at a
-// time and hands every byte, in arrival order, to the main thread by a synchronous call. It
-// parses nothing and touches no program state; it only keeps blocking reads off the main
-// thread.
+// The serial reader of an ASCII link: a background thread that reads what has arrived at the
+// port and hands it to the main thread by one synchronous call, where the handler sees the
+// bytes one at a time, in arrival order. It parses nothing and touches no program state; it
+// only keeps blocking reads off the main thread.
 //
 // Lifecycle: created suspended on the main thread, Resume() starts it at below-normal
 // priority, Halt() stops it for good. From the moment Halt() begins no byte reaches the main
 // thread, and once Halt() has returned the reader no longer uses the port, so the caller may
 // close it. A halted reader is never resumed; each open of a link makes a new one.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +28,12 @@ class TComThread {
   // Pause after a failed read, so a port that keeps failing (an unplugged USB adapter) does not
   // spin a core until the program's watchdog closes it.
   static constexpr platform::Millis kFailedReadPauseMs = 10;
+  // After the first bytes of a reply the reader lets the line run this long before it hands
+  // them over, so one hand-over carries the bytes of a millisecond (11 at 115,200 baud) rather
+  // than one: a hand-over costs the two threads far more than a byte does.
+  static constexpr platform::Millis kGatherPauseMs = 1;
+  // The most one hand-over delivers: a tty's whole input buffer.
+  static constexpr std::size_t kReadChunk = 4096;
 
   // The program's adapter event entry: the byte in the low 8 bits, the high 8 bits 0.
   using ByteHandler = std::function<void(std::uint16_t)>;
@@ -49,8 +56,11 @@ class TComThread {
  private:
   struct State;
   static void Execute(const std::shared_ptr<State>& state);
-  static bool ReadOneByte(State& state);
-  static void DeliverByte(State& state);
+  // Appends what the port has, waiting up to `timeoutMs` for it; false when the read failed.
+  static bool ReadAvailable(State& state, platform::Millis timeoutMs);
+  // False when a halt cut the pause short.
+  static bool Pause(State& state, platform::Millis ms);
+  static void DeliverBytes(State& state);
 
   std::shared_ptr<State> state_;
   std::thread thread_;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/loop.h"
+#include "platform/memory_port.h"
 #include "shared/tests/com_thread_test.h"
 
 namespace shared::testing {
@@ -81,6 +82,55 @@ TEST_P(ComThreadTest, BurstArrivesInOrderOneCallPerByte) {
   reader.Halt();
 }
 
+// A reply that is there at once reaches the handler in one hand-over: the main loop runs
+// nothing else between its bytes. (One hand-over per byte costs the two threads many times
+// what the bytes do.)
+TEST_P(ComThreadTest, BytesThatArriveTogetherAreHandedOverInOneCall) {
+  auto& loop = platform::Loop::current();
+  std::vector<std::uint8_t> got;
+  std::size_t deliveredBeforeTheLoopRan = 0;
+  bool loopRan = false;
+  const platform::WindowHandle window = loop.createWindow([&](const platform::Message&) {
+    loopRan = true;
+    deliveredBeforeTheLoopRan = got.size();
+  });
+  TComThread reader(port_, [&](std::uint16_t value) {
+    got.push_back(static_cast<std::uint8_t>(value));
+    if (got.size() == 1)
+      platform::Loop::post(window, 1, 0, 0);
+  });
+  reader.Resume();
+  const std::vector<std::uint8_t> reply = burst(40);
+  line_->send(reply);
+  EXPECT_TRUE(pumpUntil([&] { return got.size() >= reply.size() && loopRan; }));
+  EXPECT_EQ(deliveredBeforeTheLoopRan, reply.size());
+  reader.Halt();
+  loop.destroyWindow(window);
+}
+
+// More bytes come while the main thread is still inside a hand-over, whose handler runs the
+// loop (a message box): they follow the rest of that hand-over, once each.
+TEST_P(ComThreadTest, BytesArrivingDuringAHandOverFollowIt) {
+  const std::vector<std::uint8_t> first{'/', 'O', 'C', 'C', '\r'};
+  const std::vector<std::uint8_t> second = burst(120);
+  std::vector<std::uint8_t> got;
+  TComThread reader(port_, [&](std::uint16_t value) {
+    got.push_back(static_cast<std::uint8_t>(value));
+    if (got.size() == 1) {
+      line_->send(second);
+      pumpFor(50);
+    }
+  });
+  reader.Resume();
+  line_->send(first);
+  std::vector<std::uint8_t> expected = first;
+  expected.insert(expected.end(), second.begin(), second.end());
+  EXPECT_TRUE(pumpUntil([&] { return got.size() >= expected.size(); }));
+  pumpFor(150);  // a doubled byte would show up here
+  EXPECT_EQ(got, expected);
+  reader.Halt();
+}
+
 TEST_P(ComThreadTest, RunsBelowNormalPriorityAndEndsOnHalt) {
   const int niceAtStart = niceThreadCount();
   Deliveries got;
@@ -131,7 +181,8 @@ TEST_P(ComThreadTest, HaltWithdrawsAQueuedHandOver) {
   EXPECT_TRUE(got.bytes.empty());
 }
 
-// The Message Center closes the port from inside the hand-over of the "/CCC" line's last byte.
+// The Message Center closes the port from inside the hand-over of the "/CCC" line's last byte;
+// the line after it came in the same hand-over and must not reach the closed link.
 TEST_P(ComThreadTest, HaltAndCloseFromInsideTheHandOver) {
   std::vector<std::uint8_t> got;
   std::unique_ptr<TComThread> reader;
@@ -189,6 +240,30 @@ TEST_P(ComThreadTest, OpenCloseOpenLeavesExactlyOneDeliveringReader) {
   EXPECT_EQ(first.bytes, (std::vector<std::uint8_t>{'1'}));
   secondReader.Halt();
 }
+
+#ifndef SHARED_READER_OVER_PTY
+// The line fails right after a reply (the adapter is pulled out): the bytes read before the
+// failure still reach the program.
+TEST(ComThreadOnAFailingLine, DeliversWhatWasReadBeforeTheFailure) {
+  constexpr int kPort = 8;
+  const int threadsAtStart = threadCount();
+  auto adapter = platform::MemoryPort::publish(kPort);
+  platform::SerialPort port;
+  ASSERT_TRUE(port.open(kPort, {}).ok());
+  Deliveries got;
+  TComThread reader(port, got.handler());
+  const std::vector<std::uint8_t> reply{'/', 'S', 'N', 'A', '\r'};
+  adapter->write(reply);
+  adapter.reset();
+  reader.Resume();
+  EXPECT_TRUE(pumpUntil([&] { return got.bytes.size() >= reply.size(); }));
+  pumpFor(100);
+  EXPECT_EQ(got.bytes, reply);
+  reader.Halt();
+  port.close();
+  EXPECT_EQ(threadCount(), threadsAtStart);
+}
+#endif
 
 double processCpuSeconds() {
   timespec ts{};
