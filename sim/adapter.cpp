@@ -95,6 +95,15 @@ void Adapter::poll(platform::Millis now) {
   }
 }
 
+std::optional<platform::Millis> Adapter::nextDeadline() const {
+  // Answers leave in order, so only the first one's time counts.
+  std::optional<platform::Millis> next = firmware_->nextDeadline();
+  if (!output_.empty() && (!next || output_.front().due < *next)) {
+    next = output_.front().due;
+  }
+  return next;
+}
+
 std::string Adapter::execute(const std::string& line) {
   const std::vector<std::string> words = splitWords(line);
   if (words.empty()) {

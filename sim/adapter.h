@@ -47,6 +47,9 @@ class Adapter {
   void fromHost(const std::uint8_t* data, std::size_t n, int hostBaud);
   // Moves the adapter's time on: the firmware's due work, then every answer that is due.
   void poll(platform::Millis now);
+  // The earliest time at which poll() has work (an answer to send, a firmware time-out);
+  // nullopt while the adapter only waits for the host or its commands.
+  std::optional<platform::Millis> nextDeadline() const;
   // Where the adapter's bytes go; set by the transport.
   std::function<void(const std::vector<std::uint8_t>&)> toHost;
 

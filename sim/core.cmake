@@ -25,6 +25,7 @@ vantor_test(sim_core_tests LABEL unit
           ${CMAKE_CURRENT_SOURCE_DIR}/tests/bus_test.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/tests/line_faults_test.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/tests/commands_test.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/tests/service_deadline_test.cpp
   LIBS vtsim)
 
 vantor_test(sim_pty_tests LABEL integration

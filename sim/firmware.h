@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@ class Firmware {
   // Bytes from the host; `hostBaud` is the line speed the host uses (the firmware stays silent
   // when it does not match its own, as a real adapter would see only noise).
   virtual void receive(const std::uint8_t* data, std::size_t n, int hostBaud) = 0;
-  // Called often (every few milliseconds) for work that is due later.
+  // Work that is due later: poll() is called at the latest at nextDeadline() and after every
+  // receive(); nullopt when nothing is waiting for time to pass.
   virtual void poll(platform::Millis now) { (void)now; }
+  virtual std::optional<platform::Millis> nextDeadline() const { return std::nullopt; }
   // Firmware-specific faults and actions typed on the simulator's command line or standard
   // input (for example "busy on", "overflow"); false when the firmware does not know it.
   virtual bool command(const std::vector<std::string>& words) {

@@ -92,6 +92,7 @@ class FrameFirmware : public Firmware, public OwnSlave {
   }
 
   void poll(platform::Millis now) override { link_.poll(now); }
+  std::optional<platform::Millis> nextDeadline() const override { return link_.nextDeadline(); }
 
   bool command(const std::vector<std::string>& words) override;
 

@@ -167,6 +167,13 @@ void FrameLink::transmitHead() {
   send(encode(outgoing_.front()));
 }
 
+std::optional<platform::Millis> FrameLink::nextDeadline() const {
+  if (!awaitingAck_) {
+    return std::nullopt;
+  }
+  return deadline_;
+}
+
 void FrameLink::poll(platform::Millis now) {
   now_ = now;
   if (!awaitingAck_ || now < deadline_) {

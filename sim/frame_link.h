@@ -28,6 +28,8 @@ class FrameLink {
 
   void receive(const std::uint8_t* data, std::size_t n);
   void poll(platform::Millis now);
+  // When poll() next has work: the wait for the host's acknowledgement ends.
+  std::optional<platform::Millis> nextDeadline() const;
 
   // Sent when every earlier frame has been acknowledged.
   void queue(std::vector<std::uint8_t> payload);

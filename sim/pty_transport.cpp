@@ -5,10 +5,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "platform/clock.h"
 #include "platform/port_names.h"
@@ -20,8 +23,6 @@ namespace sim {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr platform::Millis kPollMs = 2;
 
 int signalPipe[2] = {-1, -1};
 
@@ -101,6 +102,20 @@ class PortLink {
   fs::path path_;
   fs::path target_;
 };
+
+// How long poll() may sleep before the earlier of the two deadlines: -1 (until input) when
+// there is none.
+int pollTimeoutMs(std::optional<platform::Millis> adapterDue,
+                  std::optional<platform::Millis> scheduleDue, platform::Millis now) {
+  std::optional<platform::Millis> due = adapterDue;
+  if (scheduleDue && (!due || *scheduleDue < *due)) {
+    due = scheduleDue;
+  }
+  if (!due) {
+    return -1;
+  }
+  return static_cast<int>(std::clamp<platform::Millis>(*due - now, 0, INT_MAX));
+}
 
 void printLine(std::FILE* out, const std::string& line) {
   std::fputs(line.c_str(), out);
@@ -205,12 +220,15 @@ int servePty(Adapter& adapter, const PtyServeOptions& options, std::FILE* out, s
   CommandInput input(options.commandsFromStdin);
   printLine(out, "ready " + platform::portName(options.portNumber));
 
+  // Each pass sleeps until the host writes, a command comes or signal arrives, or the adapter
+  // or the schedule has something due: an idle simulator does not wake at all.
   bool signalled = false;
   while (!signalled && !adapter.quitRequested()) {
     pollfd fds[3] = {
         {pty.masterFd(), POLLIN, 0}, {signals.fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     const nfds_t count = input.open() ? 3 : 2;
-    if (::poll(fds, count, static_cast<int>(kPollMs)) < 0 && errno != EINTR) {
+    const int timeout = pollTimeoutMs(adapter.nextDeadline(), scheduler.nextDue(), platform::now());
+    if (::poll(fds, count, timeout) < 0 && errno != EINTR) {
       std::fprintf(err, "vantor-sim: poll failed: %s\n", std::strerror(errno));
       break;
     }

@@ -66,4 +66,11 @@ std::vector<std::string> Scheduler::due(platform::Millis now) {
   return out;
 }
 
+std::optional<platform::Millis> Scheduler::nextDue() const {
+  if (commands_.empty()) {
+    return std::nullopt;
+  }
+  return start_ + commands_.front().at;
+}
+
 }  // namespace sim

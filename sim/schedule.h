@@ -27,6 +27,8 @@ class Scheduler {
   Scheduler(std::vector<ScheduledCommand> commands, platform::Millis start);
   // The commands due at `now`, earliest first (ties in the order given); each only once.
   std::vector<std::string> due(platform::Millis now);
+  // When the next command is due; nullopt once all have run.
+  std::optional<platform::Millis> nextDue() const;
   bool empty() const { return commands_.empty(); }
 
  private:

@@ -143,10 +143,13 @@ TEST(Schedule, RunsEachCommandOnceInTimeOrder) {
   auto commands = parseSchedule("300:b;100:a;300:c", error);
   ASSERT_TRUE(commands) << error;
   Scheduler scheduler(*commands, 1000);
+  EXPECT_EQ(scheduler.nextDue(), 1100);
   EXPECT_TRUE(scheduler.due(1099).empty());
   EXPECT_EQ(scheduler.due(1100), std::vector<std::string>{"a"});
+  EXPECT_EQ(scheduler.nextDue(), 1300);
   EXPECT_EQ(scheduler.due(5000), (std::vector<std::string>{"b", "c"}));
   EXPECT_TRUE(scheduler.empty());
+  EXPECT_EQ(scheduler.nextDue(), std::nullopt);
 }
 
 }  // namespace
