@@ -5,6 +5,7 @@
 
 #include "platform/line.h"
 #include "platform/port_names.h"
+#include "platform/serial_trace.h"
 
 namespace platform {
 
@@ -38,26 +39,65 @@ Status validateSettings(const LineSettings& s) {
 
 }  // namespace detail
 
+namespace {
+
+constexpr const char* kMemoryDevice = "in-memory line";
+
+}  // namespace
+
 struct SerialPort::Impl {
   std::unique_ptr<detail::Line> line;
   LineSettings settings;
   bool dtr = false;
   bool rts = false;
+  detail::PortTrace trace;
 
-  Status start(std::unique_ptr<detail::Line> opened, const LineSettings& wanted) {
-    if (Status s = opened->apply(wanted); !s) {
-      opened->close();
+  // A second open leaves the open port as it is; the refusal goes into its trace.
+  Status refuseSecondOpen(const std::string& wanted) {
+    const Status busy = Status::failure(EBUSY, "open");
+    trace.opened(wanted, busy);
+    return busy;
+  }
+
+  // Settings are checked before a device is touched, so a refused value opens nothing.
+  Status checkSettings(const LineSettings& wanted) {
+    Status s = detail::validateSettings(wanted);
+    if (!s) {
+      trace.settings(wanted, s);
+    }
+    return s;
+  }
+
+  Status openDevice(const std::string& path, const LineSettings& wanted) {
+    Status status;
+    std::unique_ptr<detail::Line> opened = detail::openTermiosLine(path, status);
+    if (!opened) {
+      trace.opened(path, status);
+      return status;
+    }
+    return start(std::move(opened), path, wanted);
+  }
+
+  Status start(std::unique_ptr<detail::Line> opened, const std::string& device,
+               const LineSettings& wanted) {
+    trace.opened(device, Status::success());
+    Status s = opened->apply(wanted);
+    trace.settings(wanted, s);
+    if (!s) {
+      trace.closed(opened->close());
       return s;
     }
     line = std::move(opened);
     settings = wanted;
     // Both lines are driven to the asked state at once, as a port's line control does on open.
-    Status s = line->setModemLine(true, wanted.dtr);
+    s = line->setModemLine(true, wanted.dtr);
+    trace.modemLine("dtr", wanted.dtr, s);
     if (s) {
       s = line->setModemLine(false, wanted.rts);
+      trace.modemLine("rts", wanted.rts, s);
     }
     if (!s) {
-      line->close();
+      trace.closed(line->close());
       line.reset();
       return s;
     }
@@ -75,38 +115,38 @@ SerialPort::~SerialPort() {
 
 Status SerialPort::open(int portNumber, const LineSettings& settings) {
   if (isOpen()) {
-    return Status::failure(EBUSY, "open");
+    return impl_->refuseSecondOpen(portName(portNumber));
   }
-  if (Status s = detail::validateSettings(settings); !s) {
+  impl_->trace.begin(portName(portNumber));
+  if (Status s = impl_->checkSettings(settings); !s) {
     return s;
   }
   Status status;
   if (std::unique_ptr<detail::Line> memory = detail::openMemoryLine(portNumber, status)) {
-    return impl_->start(std::move(memory), settings);
+    return impl_->start(std::move(memory), kMemoryDevice, settings);
   }
   if (!status) {
+    impl_->trace.opened(kMemoryDevice, status);
     return status;
   }
   const std::string path = portDevicePath(portNumber);
   if (path.empty()) {
-    return Status::failure(ENOENT, "open");
+    status = Status::failure(ENOENT, "open");
+    impl_->trace.opened("no device has this number", status);
+    return status;
   }
-  return openPath(path, settings);
+  return impl_->openDevice(path, settings);
 }
 
 Status SerialPort::openPath(const std::string& path, const LineSettings& settings) {
   if (isOpen()) {
-    return Status::failure(EBUSY, "open");
+    return impl_->refuseSecondOpen(path);
   }
-  if (Status s = detail::validateSettings(settings); !s) {
+  impl_->trace.begin(path);
+  if (Status s = impl_->checkSettings(settings); !s) {
     return s;
   }
-  Status status;
-  std::unique_ptr<detail::Line> line = detail::openTermiosLine(path, status);
-  if (!line) {
-    return status;
-  }
-  return impl_->start(std::move(line), settings);
+  return impl_->openDevice(path, settings);
 }
 
 bool SerialPort::isOpen() const {
@@ -119,19 +159,26 @@ Status SerialPort::close() {
   }
   Status s = impl_->line->close();
   impl_->line.reset();
+  impl_->trace.closed(s);
   return s;
 }
 
 Status SerialPort::setBaud(int baud) {
+  LineSettings wanted = impl_->settings;
+  wanted.baud = baud;
   if (!detail::isStandardBaud(baud)) {
-    return Status::failure(EINVAL, "baud rate");
+    const Status refused = Status::failure(EINVAL, "baud rate");
+    if (impl_->line) {
+      impl_->trace.settings(wanted, refused);
+    }
+    return refused;
   }
   if (!impl_->line) {
     return Status::failure(EBADF, "set baud rate");
   }
-  LineSettings wanted = impl_->settings;
-  wanted.baud = baud;
-  if (Status s = impl_->line->apply(wanted); !s) {
+  const Status s = impl_->line->apply(wanted);
+  impl_->trace.settings(wanted, s);
+  if (!s) {
     return s;
   }
   impl_->settings = wanted;
@@ -153,21 +200,28 @@ ReadResult SerialPort::readTimeout(std::uint8_t* buf, std::size_t n, Millis time
   if (n == 0) {
     return {};
   }
-  return impl_->line->read(buf, n, timeoutMs < 0 ? -1 : timeoutMs);
+  const Millis timeout = timeoutMs < 0 ? -1 : timeoutMs;
+  ReadResult result = impl_->line->read(buf, n, timeout);
+  impl_->trace.read(buf, result, timeout);
+  return result;
 }
 
 Status SerialPort::write(const std::uint8_t* data, std::size_t n, Millis timeoutMs) {
   if (!impl_->line) {
     return Status::failure(EBADF, "write");
   }
-  return impl_->line->write(data, n, timeoutMs);
+  Status s = impl_->line->write(data, n, timeoutMs);
+  impl_->trace.wrote(data, n, timeoutMs, s);
+  return s;
 }
 
 Status SerialPort::setDtr(bool on) {
   if (!impl_->line) {
     return Status::failure(EBADF, "set DTR");
   }
-  if (Status s = impl_->line->setModemLine(true, on); !s) {
+  Status s = impl_->line->setModemLine(true, on);
+  impl_->trace.modemLine("dtr", on, s);
+  if (!s) {
     return s;
   }
   impl_->dtr = on;
@@ -178,7 +232,9 @@ Status SerialPort::setRts(bool on) {
   if (!impl_->line) {
     return Status::failure(EBADF, "set RTS");
   }
-  if (Status s = impl_->line->setModemLine(false, on); !s) {
+  Status s = impl_->line->setModemLine(false, on);
+  impl_->trace.modemLine("rts", on, s);
+  if (!s) {
     return s;
   }
   impl_->rts = on;
@@ -198,7 +254,9 @@ Status SerialPort::modemStatus(std::uint32_t& bits) {
   if (!impl_->line) {
     return Status::failure(EBADF, "get modem status");
   }
-  return impl_->line->modemStatus(bits);
+  Status s = impl_->line->modemStatus(bits);
+  impl_->trace.modemStatus(bits, s);
+  return s;
 }
 
 }  // namespace platform
