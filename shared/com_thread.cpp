@@ -58,7 +58,7 @@ void TComThread::Halt() {
     state_->stop = true;
   }
   state_->pauseWake.notify_all();
-  // A byte whose hand-over is queued but has not run is withdrawn, and the reader is released.
+  // Bytes whose hand-over is queued but has not run are withdrawn, and the reader is released.
   state_->cancel.cancel();
   if (thread_.joinable() && state_->deliveryDepth == 0)
     thread_.join();
