@@ -180,7 +180,7 @@ std::shared_ptr<TraceSink> serialTraceSink() {
 void restartSerialTrace(TraceClock clock) {
   ProcessTrace& trace = processTrace();
   std::lock_guard lock(trace.mutex);
-  trace.sink.reset();  // a file is closed before the same name may be opened again
+  trace.sink.reset();  // the old file is closed before the new trace writes its header
   trace.sink = TraceSink::fromSetting(std::getenv("VANTOR_TRACE"), std::move(clock));
   trace.made = true;
 }
