@@ -123,8 +123,13 @@ class TermiosLine final : public Line {
 
   ReadResult read(std::uint8_t* buf, std::size_t n, Millis timeoutMs) override {
     ReadResult first = readAvailable(buf, n);
-    if (!first.status || first.count > 0 || timeoutMs == 0) {
+    if (!first.status || first.count > 0) {
       return first;
+    }
+    if (timeoutMs == 0) {
+      // An empty line and one whose far end has hung up both read as 0 bytes; a caller that
+      // only polls (vtlink's tick) would never learn that the adapter is gone.
+      return hungUp() ? ReadResult{Status::failure(EIO, "read"), 0} : first;
     }
     Status status;
     const int revents = waitFor(fd_, POLLIN, timeoutMs, status);
@@ -232,6 +237,12 @@ class TermiosLine final : public Line {
       }
       return {Status::fromErrno("read"), 0};
     }
+  }
+
+  bool hungUp() {
+    Status status;
+    const int revents = waitFor(fd_, POLLIN, 0, status);
+    return revents > 0 && (revents & (POLLHUP | POLLERR)) != 0;
   }
 
   int fd_ = -1;

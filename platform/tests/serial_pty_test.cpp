@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "platform/port_names.h"
@@ -170,18 +171,28 @@ TEST_F(SerialPtyTest, ModemLinesOnAPseudoTerminalAreRememberedNotRefused) {
   EXPECT_EQ(bits, 0u);
 }
 
-TEST(SerialHangUpTest, ReadReportsTheLossOfTheFarEnd) {
+// Both kinds of read: the reader thread's timed one, and the poll of vtlink's tick.
+class SerialHangUpTest : public ::testing::TestWithParam<Millis> {};
+
+TEST_P(SerialHangUpTest, ReadReportsTheLossOfTheFarEnd) {
   auto pty = std::make_unique<PseudoTerminal>();
   ASSERT_TRUE(pty->status().ok());
   SerialPort port;
   ASSERT_TRUE(port.openPath(pty->slavePath(), {}).ok());
-  pty.reset();  // the adapter vanishes
   std::uint8_t byte = 0;
+  ASSERT_TRUE(port.readNonBlocking(&byte, 1).status.ok()) << "no hang-up yet";
+  pty.reset();  // the adapter vanishes
   const auto started = Clock::now();
-  ReadResult r = port.readTimeout(&byte, 1, 1000);
-  EXPECT_FALSE(r.status.ok());
+  ReadResult r = port.readTimeout(&byte, 1, GetParam());
+  EXPECT_EQ(r.status.error, EIO) << r.status.text();
   EXPECT_LT(elapsedMs(started), 500) << "a hang-up must not look like silence";
 }
+
+INSTANTIATE_TEST_SUITE_P(Reads, SerialHangUpTest, ::testing::Values(0, 1000),
+                         [](const ::testing::TestParamInfo<Millis>& row) {
+                           return row.param == 0 ? std::string("NonBlocking")
+                                                 : std::string("Timed");
+                         });
 
 TEST(SerialOpenTest, PortNumberFindsTheLinkInThePortFolder) {
   PseudoTerminal pty;
