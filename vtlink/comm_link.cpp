@@ -29,6 +29,11 @@ int parseDeviceControl(const std::string& control) {
   return baud;
 }
 
+// Errors of a read after which the port will never deliver again.
+bool portGone(int error) {
+  return error == EIO || error == ENXIO || error == ENODEV;
+}
+
 // The device a port number stands for, as the log names it.
 std::string deviceName(int port) {
   std::string path = platform::portDevicePath(port);
@@ -57,6 +62,7 @@ bool CommLink::open(std::uint8_t port, int rxQueueSize, int txQueueSize, const c
     return false;
   }
   log_.write(1, "Comm Link: Using %s.", deviceName(port).c_str());
+  lost_ = false;
 
   // The port opens raw, 8N1 at 19200 with XON/XOFF both ways; the caller's speed follows.
   platform::LineSettings settings;
@@ -116,10 +122,14 @@ int CommLink::readByte(std::uint8_t* byte) {
     log_.write(2, "Comm Link: FAILURE - PORTReadByte Link Not Open.");
     return 0;
   }
+  if (lost_) {
+    return 0;
+  }
   std::uint8_t received = 0;
   platform::ReadResult result = port_.readNonBlocking(&received, 1);
   if (!result.status) {
     log_.write(1, "Comm Link: FAILURE - ReadFile Error = %d.", result.status.error);
+    lost_ = portGone(result.status.error);
     return 0;
   }
   if (result.count == 0) {

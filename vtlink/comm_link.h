@@ -22,6 +22,9 @@ class CommLink {
 
   // 1 when a byte was read, 0 when none was waiting or on error.
   int readByte(std::uint8_t* byte);
+  // A read found the port gone (its far end hung up, the device was removed): nothing will
+  // arrive on it again, and it is read no more. Cleared by open.
+  bool portLost() const { return lost_; }
   void writeByte(std::uint8_t byte);
   void writeBlock(std::size_t length, const std::uint8_t* bytes);
   void writeText(const char* text);
@@ -34,6 +37,7 @@ class CommLink {
  private:
   LogRecorder& log_;
   platform::SerialPort port_;
+  bool lost_ = false;
 };
 
 }  // namespace vtlink

@@ -59,6 +59,13 @@ struct DataLink::State {
   bool armedOnce = false;
   Handler handler = Handler::None;
   bool writing = false;
+  // A RACK went out since the frame was last written: the adapter's next symbol is its repeat.
+  bool repeatAsked = false;
+
+  // The silence watch: its limit (0: off), and the ticks since the adapter last sent a byte.
+  platform::Millis silenceLimit = 0;
+  int silentTicks = 0;
+  bool heard = false;  // a byte arrived during the current tick
 
   // A copy of the frame being sent, so a resend cannot pick up a buffer the sender reused.
   std::uint8_t txFrame[dl::kMaxPayload] = {};
@@ -95,6 +102,7 @@ struct DataLink::State {
   void writeSymbol(std::uint8_t symbol) {
     writing = true;
     lastResponse = Response::None;
+    repeatAsked = repeatAsked || symbol == frame::kRack;
     switch (symbol) {
       case frame::kInit:
         log.write(2, "Data Link: Issuing INIT Frame.");
@@ -117,6 +125,7 @@ struct DataLink::State {
   void writeDataFrame() {
     writing = true;
     lastResponse = Response::None;
+    repeatAsked = false;
     std::uint8_t wire[frame::kMaxEncodedLength];
     const std::size_t n = encodeFrame(txFrame, txLength, wire);
     for (std::size_t i = 0; i < n; ++i) {
@@ -129,6 +138,9 @@ struct DataLink::State {
   void deliver(const std::uint8_t* payload, std::size_t length);
   void openHandler();
   void transmitHandler();
+  bool silentTooLong();
+  void giveUpSilentAdapter();
+  void losePort();
 };
 
 DataLink::DataLink(LogRecorder& log, CommLink& comm) : s_(std::make_unique<State>(log, comm)) {}
@@ -174,6 +186,7 @@ std::uint16_t DataLink::open(std::uint32_t window, std::uint8_t port, const char
   s.connected = false;
   s.lastResponse = Response::None;
   s.writing = false;
+  s.silenceLimit = 0;
   if (!s.comm.open(port, kQueueSize, kQueueSize, s.speed.c_str())) {
     s.log.write(1, "Data Link: FAILURE - Unable to Open Comm Port.");
     s.comm.close();
@@ -257,7 +270,7 @@ std::uint16_t DataLink::acknowledgeFrame() {
     s.log.write(2, "Data Link: WARNING - ACK attempted when no Data Frame present.");
     return dl::kNoFrameToAck;
   }
-  s.ownSymbol = s.ownSymbol == frame::kAckZero ? frame::kAckOne : frame::kAckZero;
+  s.ownSymbol = frame::nextAckSymbol(s.ownSymbol);
   s.rxPresent = false;
   s.receiveStatus = dl::kBusy;
   s.writeAck();
@@ -269,6 +282,7 @@ void DataLink::close() {
   ++s.life->epoch;
   s.log.write(1, "Data Link: Closing Link Service.");
   s.handler = Handler::None;
+  s.silenceLimit = 0;
   s.stopTimer();
   s.comm.close();
   s.ownSymbol = frame::kAckNoLink;
@@ -289,8 +303,17 @@ void DataLink::tick() {
   if (s.countdown != 0 && --s.countdown == 0) {
     s.expired = true;
   }
+  s.heard = false;
   const bool response = s.receive();
   if (!life->alive || life->epoch != epoch) {
+    return;
+  }
+  if (s.comm.portLost()) {
+    s.losePort();
+    return;
+  }
+  if (s.silentTooLong()) {
+    s.giveUpSilentAdapter();
     return;
   }
   if (!response && !s.expired) {
@@ -311,6 +334,7 @@ bool DataLink::State::receive() {
   }
   std::uint8_t byte = 0;
   while (comm.readByte(&byte) == 1) {
+    heard = true;
     if (frame::isAck(byte)) {
       log.write(3, "Data Link: ACK Frame Received.");
       peerSymbol = byte;
@@ -408,6 +432,14 @@ void DataLink::State::transmitHandler() {
     raise(dl::kFrameAcked);
     return;
   }
+  if (lastResponse == Response::Ack && !repeatAsked) {
+    // The symbol may be a new one damaged on the line into the old one; the adapter has then
+    // taken the frame, and it cannot tell a resend from a new frame. Its repeat decides.
+    log.write(2, "Data Link: Invalid ACK Received, Requesting ACK Repeat.");
+    writeSymbol(frame::kRack);
+    arm(kRackTimeoutMs);
+    return;
+  }
   if (lastResponse == Response::Nack || lastResponse == Response::Ack) {
     // A NACK, or an ACK that repeats the one seen before this frame went out.
     if (--retries != 0) {
@@ -435,6 +467,55 @@ void DataLink::State::transmitHandler() {
   log.write(1, "Data Link: FAILURE - Device Not Responding.");
   handler = Handler::None;
   raise(dl::kNotResponding);
+}
+
+bool DataLink::State::silentTooLong() {
+  if (silenceLimit == 0 || !connected) {
+    return false;
+  }
+  silentTicks = heard ? 0 : silentTicks + 1;
+  return static_cast<platform::Millis>(silentTicks) * dl::kTickMs >= silenceLimit;
+}
+
+void DataLink::State::giveUpSilentAdapter() {
+  log.write(1, "Data Link: FAILURE - Device Silent for %d Msec.", static_cast<int>(silenceLimit));
+  silenceLimit = 0;
+  handler = Handler::None;
+  linkStatus = dl::kNotResponding;
+  raise(dl::kNotResponding);
+}
+
+// The port is gone with the adapter: nothing will answer again, so the link ends at once, as
+// an open handshake that ran out of time does, instead of waiting out the resend schedule.
+void DataLink::State::losePort() {
+  const bool wasConnected = connected;
+  log.write(1, "Data Link: FAILURE - Comm Port Lost.");
+  handler = Handler::None;
+  silenceLimit = 0;
+  connected = false;
+  linkStatus = wasConnected ? dl::kNotResponding : dl::kOpenFailed;
+  stopTimer();
+  comm.close();
+  raise(linkStatus);
+}
+
+bool DataLink::confirmFrame() {
+  State& s = *s_;
+  if (s.handler != Handler::Transmit) {
+    return false;
+  }
+  s.handler = Handler::None;
+  s.linkStatus = dl::kFrameAcked;
+  // The acknowledgement that went astray carried the symbol after the saved one; the next
+  // frame's acknowledgement is told from it.
+  s.peerSymbol = frame::nextAckSymbol(s.savedPeerSymbol);
+  s.log.write(2, "Data Link: Data Frame Answered, Tx Complete.");
+  return true;
+}
+
+void DataLink::superviseSilence(platform::Millis limit) {
+  s_->silenceLimit = limit;
+  s_->silentTicks = 0;
 }
 
 std::uint16_t DataLink::linkStatus() const {

@@ -58,6 +58,14 @@ class DataLink {
   std::uint16_t acknowledgeFrame();
   void close();
 
+  // The user has the adapter's answer to the frame in flight. The adapter answers only what it
+  // took, so the frame has arrived whatever became of its acknowledgement (lost, or damaged
+  // into a stale one): it is not sent again. False when no frame is in flight.
+  bool confirmFrame();
+  // While a limit is set, an adapter that sends nothing at all for that long ends in event 261,
+  // as a frame it never acknowledges does. Setting a limit starts the count anew; 0 stops it.
+  void superviseSilence(platform::Millis limit);
+
   // One 50 ms step; the timer calls it, tests on the virtual clock get it through the timer.
   void tick();
 

@@ -28,6 +28,12 @@ inline bool isAck(std::uint8_t b) {
   return b == kAckNoLink || b == kAckInit || b == kAckZero || b == kAckOne;
 }
 
+// The symbol a side acknowledges with after taking one more frame: "+" (and anything but "0")
+// becomes "0", "0" becomes "1".
+inline std::uint8_t nextAckSymbol(int symbol) {
+  return symbol == kAckZero ? kAckOne : kAckZero;
+}
+
 // Sent as escape + complement: the line symbols and the three bytes the line itself reacts to.
 bool needsStuffing(std::uint8_t b);
 

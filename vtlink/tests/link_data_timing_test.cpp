@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "vtlink/tests/link_test_peer.h"
 
 namespace vtlink::test {
@@ -108,6 +112,37 @@ TEST_F(DataLinkTimingTest, AckAfterARackCompletes) {
   adapter_->write(bytes("0"));
   advance(50);
   EXPECT_EQ(events_, std::vector<std::uint32_t>{dl::kFrameAcked});
+}
+
+// The watch counts from the adapter's last byte, whatever it was, and ends the wait with 261
+// at the limit; the link stays connected for its user to close.
+TEST_F(DataLinkTimingTest, SilenceWatchEndsTheWaitAtItsLimitAfterTheLastByte) {
+  connect();
+  const platform::Millis armed = clock_.now();
+  link_->superviseSilence(2000);
+  advance(1000);
+  adapter_->write(bytes("0"));  // a stray acknowledgement is a sign of life all the same
+  advance(50);                  // the tick that hears it
+  advance(1950);
+  EXPECT_TRUE(events_.empty());
+  advance(50);
+  EXPECT_EQ(events_, std::vector<std::uint32_t>{dl::kNotResponding});
+  EXPECT_EQ(eventTimes_, std::vector<platform::Millis>{armed + 1050 + 2000});
+  EXPECT_EQ(link_->linkStatus(), dl::kNotResponding);
+  EXPECT_TRUE(link_->connected());
+  const std::vector<std::string> lines = logBodies(readLogLines(logPath()));
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(), "Data Link: FAILURE - Device Silent for 2000 Msec."),
+      lines.end());
+}
+
+TEST_F(DataLinkTimingTest, StoppedSilenceWatchRaisesNothing) {
+  connect();
+  link_->superviseSilence(2000);
+  advance(1000);
+  link_->superviseSilence(0);
+  advance(20000);
+  EXPECT_TRUE(events_.empty());
 }
 
 }  // namespace

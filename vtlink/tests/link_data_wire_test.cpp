@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "vtlink/tests/link_case_name.h"
 #include "vtlink/tests/link_test_peer.h"
@@ -215,20 +218,101 @@ TEST_F(DataLinkTest, FrameBeforeTheHandshakeIsDroppedUnanswered) {
   EXPECT_EQ(link_->fetchFrame(1, &got), 0u);
 }
 
-TEST_F(DataLinkTest, StaleAckResendsNewAckCompletes) {
+// A stale symbol is asked for again before the frame goes out again: it may be the new one,
+// damaged on the line into the old one, and the adapter would then run the command twice.
+struct StaleAckCase {
+  const char* name;
+  Bytes repeat;  // the adapter's answer to RACK
+  bool resent;
+};
+
+class StaleAckTest : public DataLinkTest, public testing::WithParamInterface<StaleAckCase> {};
+
+TEST_P(StaleAckTest, IsAskedForAgainBeforeTheFrameIsResent) {
   connect();  // the adapter's last symbol is "+"
   const Bytes payload = {0x21, 0xA0};
   ASSERT_EQ(link_->sendFrame(payload.size(), payload.data()), 0);
   const Bytes frame = adapter_->read();
   adapter_->write(bytes("+"));
   advance(50);
-  EXPECT_EQ(adapter_->read(), frame);
-  EXPECT_TRUE(events_.empty());
-  adapter_->write(bytes("0"));
+  ASSERT_EQ(adapter_->read(), bytes("R"));
+  adapter_->write(GetParam().repeat);
   advance(50);
+  EXPECT_EQ(adapter_->read(), GetParam().resent ? frame : Bytes{});
+  if (GetParam().resent) {
+    EXPECT_TRUE(events_.empty());
+    adapter_->write(bytes("0"));
+    advance(50);
+  }
   EXPECT_EQ(events_, std::vector<std::uint32_t>{dl::kFrameAcked});
   EXPECT_EQ(link_->linkStatus(), dl::kFrameAcked);
 }
+
+INSTANTIATE_TEST_SUITE_P(Acks, StaleAckTest,
+                         testing::Values(StaleAckCase{"RepeatedSoResent", bytes("+"), true},
+                                         StaleAckCase{"DamagedNewOne", bytes("0"), false}),
+                         CaseName());
+
+// The adapter's answer stands for an acknowledgement that was lost: no resend, no RACK, the
+// next frame goes at once and is told acknowledged by the symbol after the lost one.
+TEST_F(DataLinkTest, AnsweredFrameCountsAsAcknowledged) {
+  connect();
+  const Bytes first = {0x21, 0xA0};
+  ASSERT_EQ(link_->sendFrame(first.size(), first.data()), 0);
+  adapter_->read();
+  adapter_->write(bytes("0"));
+  advance(50);
+  const Bytes second = {0x12, 0x01};
+  ASSERT_EQ(link_->sendFrame(second.size(), second.data()), 0);
+  adapter_->read();  // its acknowledgement "1" is lost
+  EXPECT_TRUE(link_->confirmFrame());
+  EXPECT_EQ(link_->linkStatus(), dl::kFrameAcked);
+  EXPECT_FALSE(link_->confirmFrame()) << "nothing is in flight any more";
+
+  const Bytes third = {0x51};
+  ASSERT_EQ(link_->sendFrame(third.size(), third.data()), 0);
+  adapter_->read();
+  events_.clear();
+  adapter_->write(bytes("0"));
+  advance(50);
+  EXPECT_EQ(events_, std::vector<std::uint32_t>{dl::kFrameAcked});
+  Bytes written;
+  EXPECT_EQ(nextWrite(6000, written), -1) << "then wrote " << written.size() << " bytes";
+}
+
+// The far end of the line goes away (an adapter unplugged, a simulator ended): the link fails
+// at the next tick instead of waiting for an answer that cannot come.
+struct PortLossCase {
+  const char* name;
+  bool connected;
+  std::uint32_t event;
+};
+
+class PortLossTest : public DataLinkTest, public testing::WithParamInterface<PortLossCase> {};
+
+TEST_P(PortLossTest, EndsTheLinkAtTheNextTick) {
+  if (GetParam().connected) {
+    connect();
+  } else {
+    ASSERT_EQ(open(), 0);
+  }
+  adapter_.reset();
+  advance(50);
+  EXPECT_EQ(events_, std::vector<std::uint32_t>{GetParam().event});
+  EXPECT_EQ(link_->linkStatus(), GetParam().event);
+  EXPECT_FALSE(link_->connected());
+  EXPECT_FALSE(link_->timerRunning());
+  EXPECT_FALSE(comm_.isOpen());
+  const std::vector<std::string> lines = logBodies(readLogLines(logPath()));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Comm Link: FAILURE - ReadFile Error = 5."), 1);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Data Link: FAILURE - Comm Port Lost."),
+            lines.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, PortLossTest,
+                         testing::Values(PortLossCase{"WhileOpening", false, dl::kOpenFailed},
+                                         PortLossCase{"Connected", true, dl::kNotResponding}),
+                         CaseName());
 
 TEST_F(DataLinkTest, NackResendsUntilTheAttemptsRunOut) {
   connect();

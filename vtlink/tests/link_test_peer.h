@@ -46,7 +46,9 @@ class DataLinkTest : public testing::Test {
   void TearDown() override {
     link_.reset();
     EXPECT_EQ(platform::Loop::current().timerCount(), 0u) << "a timer was left behind";
-    EXPECT_FALSE(adapter_->hostOpen()) << "the port was left open";
+    if (adapter_) {  // a test may have taken the adapter away
+      EXPECT_FALSE(adapter_->hostOpen()) << "the port was left open";
+    }
   }
 
   std::string logPath() const { return dir_.path() + "/link.log"; }
