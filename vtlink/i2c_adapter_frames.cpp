@@ -15,7 +15,67 @@ std::uint16_t wire16(std::uint32_t value) {
   return static_cast<std::uint16_t>(std::min<std::uint32_t>(value, 0xFFFF));
 }
 
+// What a working adapter may spend in silence on top of the bus time-out: its report can be
+// lost on the line, and the adapter chases it on the resend schedule of our own data link
+// (first repeat request after 5 s, given up after 9 s).
+constexpr platform::Millis kSilenceBeyondBusTimeoutMs = 10000;
+
+bool isBusFailure(std::uint8_t type) {
+  return type >= 0x81 && type <= 0x85;
+}
+
+// Frames that end or advance an operation the library asked for; anything else the adapter
+// sends (slave data and requests, log text) comes of its own accord.
+bool isAnswer(std::uint8_t type) {
+  switch (type) {
+    case 0x02:
+    case 0x13:
+    case 0x14:
+    case 0x22:
+    case 0x62:
+    case 0x72:
+      return true;
+    default:
+      return isBusFailure(type);
+  }
+}
+
+// Whether an adapter frame of `type` answers the command `command`, so that it can only have
+// been sent after the adapter took that command.
+bool answersCommand(std::uint8_t command, std::uint8_t type) {
+  switch (command) {
+    case 0x01:
+      return type == 0x02;
+    case 0x11:
+    case 0x12:
+    case 0x15:
+      return type == 0x13 || type == 0x14 || isBusFailure(type);
+    case 0x21:
+    case 0x23:
+    case 0x24:
+    case 0x25:
+      return type == 0x22 || isBusFailure(type);
+    case 0x43:
+      return type == 0x42;  // the other master wants more: it had the data
+    case 0x61:
+      return type == 0x62 || isBusFailure(type);
+    case 0x71:
+      return type == 0x72 || isBusFailure(type);
+    default:
+      return false;
+  }
+}
+
 }  // namespace
+
+platform::Millis I2CLink::silenceLimit() const {
+  return wire16(rec_.BusTimeOut) + kSilenceBeyondBusTimeoutMs;
+}
+
+void I2CLink::await(std::uint8_t type) {
+  awaited_ = type;
+  data_.superviseSilence(type != 0 ? silenceLimit() : 0);
+}
 
 bool I2CLink::sendLinkOpen() {
   const std::uint16_t timeout = wire16(rec_.BusTimeOut);
@@ -89,24 +149,41 @@ void I2CLink::acknowledge() {
   data_.acknowledgeFrame();
 }
 
+void I2CLink::settleMaster(std::uint32_t status) {
+  await(0);
+  rec_.MasterStatus = status;
+}
+
 void I2CLink::endMaster(std::uint32_t event) {
-  rec_.MasterStatus = event;
+  settleMaster(event);
   raise(event);
 }
 
 void I2CLink::handleAdapterFrame(const std::uint8_t* frame, std::size_t length) {
-  switch (frame[0]) {
+  const std::uint8_t type = frame[0];
+  // The answer shows that the adapter took the command, whatever became of its acknowledgement:
+  // a resend would run the command again.
+  if (answersCommand(frames_[inFlight_].bytes[0], type)) {
+    data_.confirmFrame();
+  }
+  // A late copy (the adapter ran a resent command once more) answers nothing that is pending;
+  // taken, it would end the next request with the last one's outcome and data.
+  if (isAnswer(type) && !answersCommand(awaited_, type)) {
+    log_.write(2, "I2C Link: NOTICE - Stale Adapter Frame Dropped (%#X).", unsigned{type});
+    acknowledge();
+    return;
+  }
+  switch (type) {
     case 0x02: {
       acknowledge();
       linkOpen_ = true;
       opening_ = false;
       const unsigned version = length >= 3 ? frame[1] * 256u + frame[2] : 0;
       rec_.FirmwareVersion = version;
-      rec_.MasterStatus = I2C_EV_OPEN_COMPLETE;
       log_.write(1, "I2C Link: Vantor Firmware Ver %2d.%02.2d.", static_cast<int>(version / 100),
                  static_cast<int>(version % 100));
       log_.write(1, "I2C Link: Connection Established, Open Complete.");
-      raise(I2C_EV_OPEN_COMPLETE);
+      endMaster(I2C_EV_OPEN_COMPLETE);
       return;
     }
     case 0x13:
@@ -137,14 +214,14 @@ void I2CLink::handleAdapterFrame(const std::uint8_t* frame, std::size_t length) 
     case 0x62:
       log_.write(1, "I2C Link: Slave Change Address Complete.");
       acknowledge();
-      rec_.MasterStatus = I2C_MASTER_IDLE;
+      settleMaster(I2C_MASTER_IDLE);
       rec_.SlaveStatus = I2C_EV_SLAVE_ADDRESS_CHANGED;
       raise(I2C_EV_SLAVE_ADDRESS_CHANGED);
       return;
     case 0x72:
       log_.write(1, "I2C Link: Change Slave Gen. Call Enable Complete.");
       acknowledge();
-      rec_.MasterStatus = I2C_MASTER_IDLE;
+      settleMaster(I2C_MASTER_IDLE);
       rec_.SlaveStatus = I2C_EV_SLAVE_GC_CHANGED;
       raise(I2C_EV_SLAVE_GC_CHANGED);
       return;
@@ -211,19 +288,21 @@ void I2CLink::onMasterRxData(const std::uint8_t* frame, std::size_t length) {
   const std::size_t count = length - 1;
   log_.write(2, "I2C Link: Master Rx Data Received.");
   log_.write(3, "I2C Link: Rx Data = \"%s\".", dataDump(data, count).c_str());
-  if (!rxStarted_ || !masterRx_) {
+  if (!masterRx_) {
     return;
   }
-  const std::size_t stored = std::min(count, masterRx_.size() - rxFill_);
+  if (rxExpected_ == 0 && count > 0) {
+    rxExpected_ = data[0] + 1u;
+  }
+  // Nothing beyond the length asked for: more can only be a copy of the same data.
+  const std::size_t wanted = rxExpected_ > rxFill_ ? rxExpected_ - rxFill_ : 0;
+  const std::size_t stored = std::min({count, wanted, masterRx_.size() - rxFill_});
   std::memcpy(masterRx_.data() + rxFill_, data, stored);
   if (stored < count) {
     log_.write(1, "I2C Link: WARNING - Trimming Excess Master Rx Data.");
   }
   rxFill_ += stored;
   rec_.MasterRxMsgSize += static_cast<std::uint32_t>(stored);
-  if (rxExpected_ == 0 && count > 0) {
-    rxExpected_ = data[0] + 1u;
-  }
   if (rxExpected_ != 0 && rec_.MasterRxMsgPresent == 0 && rec_.MasterRxMsgSize >= rxExpected_) {
     rec_.MasterRxMsgPresent = 1;
     endMaster(I2C_EV_MASTER_RX_COMPLETE);

@@ -231,6 +231,7 @@ std::uint32_t I2CLink::close() {
   slaveRequest_ = SlaveRequest::None;
   linkOpen_ = false;
   opening_ = false;
+  awaited_ = 0;
   ++session_;
   return I2C_OK;
 }
@@ -241,6 +242,7 @@ void I2CLink::shutDown() {
 }
 
 void I2CLink::releaseLink() {
+  awaited_ = 0;
   releaseBuffers();
   log_.close();
   slaveRequest_ = SlaveRequest::None;
@@ -336,6 +338,11 @@ bool I2CLink::send(CommandFrame& frame) {
     return false;
   }
   inFlight_ = static_cast<std::size_t>(&frame - frames_.data());
+  const std::uint8_t type = frame.bytes[0];
+  // Slave data and the link close frame are not answered; every other command is.
+  if (type != 0x43 && type != 0x51) {
+    await(type);
+  }
   return true;
 }
 

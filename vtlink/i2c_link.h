@@ -83,8 +83,14 @@ class I2CLink {
   void onMasterRxData(const std::uint8_t* frame, std::size_t length);
   void onSlaveRxData(const std::uint8_t* frame, std::size_t length);
   void onSlaveTxRequest(SlaveRequest request);
+  // The master side is done with the adapter: its status, and then (endMaster) its event.
+  void settleMaster(std::uint32_t status);
   void endMaster(std::uint32_t event);
   void acknowledge();
+  // The adapter owes an answer to the command `type` (0: owes nothing). While it does, the data
+  // link watches for an adapter that has fallen silent.
+  void await(std::uint8_t type);
+  platform::Millis silenceLimit() const;
 
   void raise(std::uint32_t event);
   std::uint32_t allocateBuffers();
@@ -126,6 +132,7 @@ class I2CLink {
 
   std::array<CommandFrame, 2> frames_{};
   std::size_t inFlight_ = 0;
+  std::uint8_t awaited_ = 0;
 };
 
 }  // namespace vtlink

@@ -422,6 +422,24 @@ TEST_F(MasterTest, DataBeyondTheBufferIsTrimmedNeverWrittenPastIt) {
   EXPECT_EQ(Bytes(out.begin(), out.begin() + 512), Bytes(data.begin(), data.begin() + 512));
 }
 
+// More than was asked for can only be a copy of the same data: it never joins the message,
+// neither in the frame that completes it nor in one after.
+TEST_F(MasterTest, ReceiveTakesNoMoreThanTheLengthAskedFor) {
+  openLink();
+  ASSERT_EQ(I2CMasterRx(0xA0, 4, 1), I2C_OK);
+  adapter_->sendFrame({0x22, 1, 2, 3, 4, 1, 2, 3, 4});
+  adapter_->sendFrame({0x22, 1, 2, 3, 4});
+  EXPECT_EQ(collectUntil(I2C_EV_MASTER_RX_COMPLETE),
+            std::vector<uint32_t>{I2C_EV_MASTER_RX_COMPLETE});
+  tick(4);
+  EXPECT_TRUE(takeEvents().empty());
+  EXPECT_TRUE(logged(1, "I2C Link: WARNING - Trimming Excess Master Rx Data."));
+  EXPECT_EQ(status().MasterRxMsgSize, 4u);
+  Bytes out(16, 0);
+  ASSERT_EQ(I2CGetMasterRxMsg(16, out.data()), 4u);
+  EXPECT_EQ(Bytes(out.begin(), out.begin() + 4), (Bytes{1, 2, 3, 4}));
+}
+
 TEST_F(MasterTest, ReceiveDataBeforeAnyReceiveIsDropped) {
   openLink();
   const int acks = adapter_->hostAcks();

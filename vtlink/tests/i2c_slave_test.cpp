@@ -139,7 +139,9 @@ TEST_F(SlaveTest, RequestDuringAMasterOperationIsServedWhenItCompletes) {
             (std::vector<uint32_t>{I2C_EV_MASTER_RX_COMPLETE, I2C_EV_SLAVE_TX_REQUEST}));
 }
 
-TEST_F(SlaveTest, MoreRequestWhileTheLastBlockAwaitsItsAcknowledgementRaises803) {
+// A more request shows that the adapter has the block before it; a new start request does
+// not, and fresh data for it cannot go out while that block awaits its acknowledgement.
+TEST_F(SlaveTest, StartRequestWhileTheLastBlockAwaitsItsAcknowledgementRaises803) {
   openLink();
   const uint8_t data[20] = {};
   ASSERT_EQ(I2CSlaveTx(data, 20), I2C_OK);
@@ -147,6 +149,10 @@ TEST_F(SlaveTest, MoreRequestWhileTheLastBlockAwaitsItsAcknowledgementRaises803)
   adapter_->sendFrame({0x41});
   ASSERT_TRUE(tickUntil([&] { return adapter_->commands().size() == 1; }));
   adapter_->sendFrame({0x42});
+  ASSERT_TRUE(tickUntil([&] { return adapter_->commands().size() == 2; }));
+  EXPECT_TRUE(takeEvents().empty());
+  ASSERT_EQ(I2CSlaveTx(data, 4), I2C_OK);
+  adapter_->sendFrame({0x41});
   ASSERT_TRUE(tickUntilEvent(I2C_EV_FRAME_TX_FAILED));
   EXPECT_EQ(status().MasterStatus, I2C_EV_FRAME_TX_FAILED);
 }
