@@ -86,5 +86,10 @@ function(vtlink_add_simulator_tests)
       VANTOR_SIM_PATH="$<TARGET_FILE:vantor-sim>")
     add_dependencies(vtlink_api_sim_tests vantor-sim)
   endif()
+  if(TARGET vtsim)
+    vantor_test(vtlink_sim_fault_tests LABEL unit
+      SOURCES ${PROJECT_SOURCE_DIR}/vtlink/tests/api_sim_faults_test.cpp
+      LIBS vtlink_test_adapter vtsim)
+  endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL vtlink_add_simulator_tests)

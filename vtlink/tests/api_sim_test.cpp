@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/loop.h"
 #include "vtlink/vtlink.h"
 
@@ -79,6 +80,18 @@ class Simulator {
   void command(const std::string& text) {
     std::fprintf(in_, "%s\n", text.c_str());
     std::fflush(in_);
+  }
+  // Ends the simulator at once, as a crash or a pulled plug would: its pty goes with it.
+  void kill() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+    if (in_ != nullptr) {
+      std::fclose(in_);
+      in_ = nullptr;
+    }
   }
 
  private:
@@ -184,6 +197,46 @@ TEST_F(SimulatorLink, EepromRoundTripSlaveReceiveAndClose) {
         " L1: I2C Link: Connection Established, Open Complete.\r\n",
         " L2: I2C Link: Slave Rx Last Received.\r\n", " L1: I2C Link: I2CClose() Successful.\r\n",
         " L1: ----- END OF LOG -----.\r\n"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  }
+}
+
+// The simulator dies in the middle of a long receive: its pty hangs up, and the library ends
+// the receive with 274 at its next tick instead of waiting for an answer that cannot come.
+TEST_F(SimulatorLink, ReceiveInterruptedByTheSimulatorsDeathEndsAtOnce) {
+  I2CLinkRecord record{};
+  record.ComPortNo = kPort;
+  record.WmMsgNo = kMsgNo;
+  record.LogFileName = logPath_.c_str();
+  record.LogFileLevel = 1;
+  record.LogFileSize = 10000;
+  record.HostSlaveAddr = 0x70;
+  record.BusTimeOut = 1000;
+  record.MasterBitRate = 1;
+  record.MasterRxBufSize = 2048;
+  ASSERT_EQ(I2COpen(window_, 0, &record), 0u);
+  ASSERT_TRUE(waitFor(I2C_EV_OPEN_COMPLETE));
+  ASSERT_EQ(I2CMasterRx(0xA0, 2000, 1), 0u);
+  ASSERT_TRUE(platform::Loop::current().runUntil(
+      [] {
+        I2CLinkRecord seen{};
+        I2CGetStatus(&seen);
+        return seen.MasterRxMsgSize >= 64;
+      },
+      15000));
+
+  sim_->kill();
+  const platform::Millis killed = platform::now();
+  ASSERT_TRUE(waitFor(I2C_EV_NOT_RESPONDING));
+  EXPECT_LT(platform::now() - killed, 500) << "the silence limit would be 11 s";
+  I2CLinkRecord seen{};
+  ASSERT_EQ(I2CGetStatus(&seen), 0u);
+  EXPECT_EQ(seen.LinkStatus, 0u);
+  EXPECT_EQ(seen.MasterStatus, I2C_EV_NOT_RESPONDING);
+  const std::string text = log();
+  for (const char* expected : {" L1: Comm Link: FAILURE - ReadFile Error = 5.\r\n",
+                               " L1: Data Link: FAILURE - Comm Port Lost.\r\n",
+                               " L1: I2C Link: FAILURE - Host Adapter Not Responding.\r\n"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
   }
 }
