@@ -56,7 +56,8 @@ bool answersCommand(std::uint8_t command, std::uint8_t type) {
     case 0x25:
       return type == 0x22 || isBusFailure(type);
     case 0x43:
-      return type == 0x42;  // the other master wants more: it had the data
+      // The other master wants more, or has started a new read: either way it had the data.
+      return type == 0x42 || type == 0x41;
     case 0x61:
       return type == 0x62 || isBusFailure(type);
     case 0x71:

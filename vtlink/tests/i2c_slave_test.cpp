@@ -139,9 +139,9 @@ TEST_F(SlaveTest, RequestDuringAMasterOperationIsServedWhenItCompletes) {
             (std::vector<uint32_t>{I2C_EV_MASTER_RX_COMPLETE, I2C_EV_SLAVE_TX_REQUEST}));
 }
 
-// A more request shows that the adapter has the block before it; a new start request does
-// not, and fresh data for it cannot go out while that block awaits its acknowledgement.
-TEST_F(SlaveTest, StartRequestWhileTheLastBlockAwaitsItsAcknowledgementRaises803) {
+// The adapter asks for more, or starts the next read, only once it has the block before:
+// either request stands for that block's acknowledgement, and the next block goes out at once.
+TEST_F(SlaveTest, NextRequestStandsForTheAcknowledgementOfTheLastBlock) {
   openLink();
   const uint8_t data[20] = {};
   ASSERT_EQ(I2CSlaveTx(data, 20), I2C_OK);
@@ -150,11 +150,11 @@ TEST_F(SlaveTest, StartRequestWhileTheLastBlockAwaitsItsAcknowledgementRaises803
   ASSERT_TRUE(tickUntil([&] { return adapter_->commands().size() == 1; }));
   adapter_->sendFrame({0x42});
   ASSERT_TRUE(tickUntil([&] { return adapter_->commands().size() == 2; }));
-  EXPECT_TRUE(takeEvents().empty());
   ASSERT_EQ(I2CSlaveTx(data, 4), I2C_OK);
   adapter_->sendFrame({0x41});
-  ASSERT_TRUE(tickUntilEvent(I2C_EV_FRAME_TX_FAILED));
-  EXPECT_EQ(status().MasterStatus, I2C_EV_FRAME_TX_FAILED);
+  ASSERT_TRUE(tickUntil([&] { return adapter_->commands().size() == 3; }));
+  EXPECT_EQ(adapter_->commands().back(), (Bytes{0x43, 0, 0, 0, 0}));
+  EXPECT_TRUE(takeEvents().empty()) << "no 803";
 }
 
 TEST_F(SlaveTest, SlaveTxRefusals) {
