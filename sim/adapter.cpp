@@ -59,6 +59,7 @@ Adapter::Adapter(const AdapterOptions& options) {
     frame.slaveAddress = options.slaveAddress.value_or(frame.slaveAddress);
     firmware_ = makeFrameFirmware(bus_, frame);
   }
+  firmware_->sendDelay = [this] { return faults_.slowMs; };
   firmware_->send = [this](const std::vector<std::uint8_t>& bytes) {
     auto onLine = faults_.apply(bytes);
     if (!onLine.empty()) {

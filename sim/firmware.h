@@ -31,6 +31,9 @@ class Firmware {
   }
   // Set by the engine before any call.
   std::function<void(const std::vector<std::uint8_t>&)> send;
+  // How much later than usual what `send` takes leaves the adapter (the slow fault), also set
+  // by the engine: a wait for the host's answer to it starts when it has left.
+  std::function<platform::Millis()> sendDelay;
 };
 
 }  // namespace sim

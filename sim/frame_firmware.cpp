@@ -80,6 +80,7 @@ class FrameFirmware : public Firmware, public OwnSlave {
     };
     link_.onFrame = [this](const std::vector<std::uint8_t>& payload) { handle(payload); };
     link_.onReset = [this] { closeI2cLink(); };
+    link_.sendDelay = [this] { return sendDelay ? sendDelay() : 0; };
     bus_.setOwnSlave(this);
   }
   ~FrameFirmware() override { bus_.setOwnSlave(nullptr); }

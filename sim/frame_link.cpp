@@ -163,7 +163,7 @@ void FrameLink::transmitHead() {
     savedPeer_ = peer_;  // a resend keeps the symbol seen before the first attempt
   }
   awaitingAck_ = true;
-  deadline_ = now_ + kAckTimeoutMs;
+  deadline_ = answerDeadline();
   send(encode(outgoing_.front()));
 }
 
@@ -183,7 +183,7 @@ void FrameLink::poll(platform::Millis now) {
     dropQueue();  // nobody is listening; stop filling the line
     return;
   }
-  deadline_ = now + kAckTimeoutMs;
+  deadline_ = answerDeadline();
   sendSymbol(kRack);
 }
 

@@ -25,6 +25,8 @@ class FrameLink {
   std::function<void(const std::vector<std::uint8_t>&)> send;     // raw bytes to the host
   std::function<void(const std::vector<std::uint8_t>&)> onFrame;  // an accepted payload
   std::function<void()> onReset;                                  // the host's reset sequence
+  // How much later than usual `send` puts bytes on the line (see Firmware::sendDelay).
+  std::function<platform::Millis()> sendDelay;
 
   void receive(const std::uint8_t* data, std::size_t n);
   void poll(platform::Millis now);
@@ -56,6 +58,10 @@ class FrameLink {
   void resetLink();
   void transmitHead();
   void sendSymbol(std::uint8_t symbol) { send({symbol}); }
+  // When a wait for the host's answer to what is sent now runs out.
+  platform::Millis answerDeadline() const {
+    return now_ + (sendDelay ? sendDelay() : 0) + kAckTimeoutMs;
+  }
 
   platform::Millis now_ = 0;
 

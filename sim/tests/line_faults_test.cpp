@@ -44,6 +44,20 @@ TEST_F(FaultyLine, DelaysEveryAnswerWhileSlow) {
   EXPECT_EQ(wait(20), Bytes{'+'});
 }
 
+// A slow adapter's frame leaves late, and its wait for the host's answer starts only then: it
+// does not chase the frame with RACK before the host could have seen it, whose repeated
+// acknowledgement would then look stale and have the next frame sent twice.
+TEST_F(FaultyLine, SlowAdapterWaitsForTheAnswerFromWhenItsFrameLeaves) {
+  openLink();
+  adapter_.execute("fault slow on 2000");
+  adapter_.execute("write 70 01 02");
+  auto out = waitSplit(2010);
+  ASSERT_EQ(out.frames, (std::vector<Bytes>{{0x32, 0x00, 0x01, 0x02}}));
+  acceptFrame();
+  out = waitSplit(5000);
+  EXPECT_EQ(out.sequence, "") << "no RACK, no second copy";
+}
+
 TEST_F(FaultyLine, HearsAndSaysNothingWhileSilent) {
   adapter_.execute("fault silence on");
   send({0x1B, 0x1B, 0x1B});
