@@ -189,6 +189,10 @@ bool isLineFault(Fault f) {
   return f != Fault::None && kindOf(f).event == 0;
 }
 
+// What the recording memory must have seen of a write: the message once and whole, nothing (a
+// bus fault refused it), or at most a start of it (the link was lost on the way).
+enum class Reached { Whole, Nothing, AtMostAStart };
+
 struct Options {
   long ops = 10000;
   std::uint32_t seed = 1;
@@ -267,6 +271,9 @@ class Soak {
       const std::string command = scheduled_.front().second;
       scheduled_.erase(scheduled_.begin());
       simulator(command);
+      if (command == "fault silence on") {
+        silentSince_ = clock_.now();
+      }
     }
   }
   bool runUntil(const std::function<bool()>& done, Millis limitMs) {
@@ -329,6 +336,7 @@ class Soak {
   bool perform(Op op, Fault fault);
   std::uint32_t expectedEnd(Op op, Fault fault) const;
   bool masterWrite(Fault fault, bool inTwoParts);
+  void checkWrite(const Bytes& message, std::size_t writesBefore, Reached reached);
   bool masterRead(Fault fault, std::uint8_t device);
   bool blockRead(Fault fault);
   bool simpleRequest(Op op, Fault fault, const char* what,
@@ -351,6 +359,7 @@ class Soak {
   std::vector<std::string> notices_;
   std::optional<Millis> lastLineFault_;
   std::optional<Fault> armed_;  // the operation's fault, waiting for its first request
+  std::optional<Millis> silentSince_;
   Millis lastSlowMs_ = 0;
   bool generalCall_ = false;
   bool linkLost_ = false;
@@ -502,6 +511,7 @@ void Soak::startFault(Fault fault) {
 void Soak::endFault(Fault fault) {
   // A fault still to come when the operation ended would land in the next one.
   scheduled_.clear();
+  silentSince_.reset();
   if (fault == Fault::Slow) {
     simulator("fault slow off");
   }
@@ -540,6 +550,11 @@ bool Soak::endedAs(Fault fault, std::uint32_t end, std::uint32_t normal) {
   }
   if (end == I2C_EV_NOT_RESPONDING && fault == Fault::LongSilence) {
     linkLost_ = true;
+    // The watch's limit counts from the adapter's last byte, at the latest the silence's start.
+    const Millis after = clock_.now() - silentSince_.value_or(clock_.now());
+    if (after > kSilenceLimitMs + kTickMs + kStepMs) {
+      fail("274 came " + std::to_string(after) + " ms into the silence, beyond the limit");
+    }
     return false;
   }
   if (end != normal) {
@@ -552,47 +567,49 @@ bool Soak::endedAs(Fault fault, std::uint32_t end, std::uint32_t normal) {
   return true;
 }
 
+void Soak::checkWrite(const Bytes& message, std::size_t writesBefore, Reached reached) {
+  const auto& writes = memory_->writes();
+  const std::size_t added = writes.size() - writesBefore;
+  const bool startOfIt = added == 1 && writes.back().size() <= message.size() &&
+                         std::equal(writes.back().begin(), writes.back().end(), message.begin());
+  const bool right = reached == Reached::Whole     ? added == 1 && writes.back() == message
+                     : reached == Reached::Nothing ? added == 0
+                                                   : added == 0 || startOfIt;
+  if (reached == Reached::Whole) {
+    bytesCompared_ += static_cast<long>(message.size());
+  }
+  if (!right) {
+    fail("the bus saw " + std::to_string(added) + " messages" +
+         (added > 0 ? ", the last " + sim::hexBytes(writes.back()) : std::string()) +
+         ", for the write of " + sim::hexBytes(message));
+  }
+}
+
+// A pointer byte and data; in two parts, the second a continuation (address 0xFF) of the
+// first, sent without a stop: the bus must see one message.
 bool Soak::masterWrite(Fault fault, bool inTwoParts) {
-  const std::uint8_t pointer = randomByte();
-  const Bytes first = [&] {
-    Bytes b{pointer};
-    const Bytes data = randomBytes(static_cast<std::size_t>(between(1, inTwoParts ? 20 : 40)));
-    b.insert(b.end(), data.begin(), data.end());
-    return b;
-  }();
+  Bytes first{randomByte()};
+  const Bytes data = randomBytes(static_cast<std::size_t>(between(1, inTwoParts ? 20 : 40)));
+  first.insert(first.end(), data.begin(), data.end());
   const Bytes second = inTwoParts ? randomBytes(static_cast<std::size_t>(between(1, 30))) : Bytes{};
   Bytes message = first;
   message.insert(message.end(), second.begin(), second.end());
   const std::size_t writesBefore = memory_->writes().size();
-  auto checkBus = [&](bool complete) {
-    bytesCompared_ += complete ? static_cast<long>(message.size()) : 0;
-    const auto& writes = memory_->writes();
-    const std::size_t added = writes.size() - writesBefore;
-    if (complete && (added != 1 || writes.back() != message)) {
-      fail("the bus saw " + std::to_string(added) + " messages, the last " +
-           (added > 0 ? sim::hexBytes(writes.back()) : std::string("none")) + ", not " +
-           sim::hexBytes(message));
-    } else if (!complete &&
-               (added > 1 || (added == 1 && !std::equal(writes.back().begin(), writes.back().end(),
-                                                        message.begin())))) {
-      fail("an interrupted write reached the bus as " + sim::hexBytes(writes.back()));
-    }
-  };
 
-  const std::uint32_t normal = expectedEnd(Op::Write, fault);
+  const std::uint32_t end = expectedEnd(Op::Write, fault);
   if (!request("write", [&] {
         return I2CMasterTx(kMemory, first.data(), static_cast<std::uint32_t>(first.size()),
                            inTwoParts ? 0 : 1);
       })) {
     return false;
   }
-  if (!endedAs(fault, awaitEvent(), normal)) {
-    checkBus(false);
+  if (!endedAs(fault, awaitEvent(), end)) {
+    checkWrite(message, writesBefore, Reached::AtMostAStart);
     return false;
   }
-  if (normal != I2C_EV_MASTER_TX_COMPLETE) {
-    checkBus(false);
-    return memory_->writes().size() == writesBefore;
+  if (end != I2C_EV_MASTER_TX_COMPLETE) {
+    checkWrite(message, writesBefore, Reached::Nothing);
+    return true;
   }
   if (status().MasterTxByteCount != first.size()) {
     fail("MasterTxByteCount " + std::to_string(status().MasterTxByteCount) + " for " +
@@ -605,11 +622,11 @@ bool Soak::masterWrite(Fault fault, bool inTwoParts) {
       return false;
     }
     if (!endedAs(fault, awaitEvent(), I2C_EV_MASTER_TX_COMPLETE)) {
-      checkBus(false);
+      checkWrite(message, writesBefore, Reached::AtMostAStart);
       return false;
     }
   }
-  checkBus(true);
+  checkWrite(message, writesBefore, Reached::Whole);
   return true;
 }
 
@@ -808,6 +825,7 @@ void Soak::runOperation() {
     }
     startFault(fault);
   }
+  const std::size_t failuresBefore = failures_.size();
   perform(kind.op, fault);
   armed_.reset();
   endFault(fault);
@@ -819,12 +837,17 @@ void Soak::runOperation() {
     gEvents.clear();
   }
   if (linkLost_) {
-    linkLost_ = false;
     ++reopened_;
     if (status().LinkStatus != 0) {
       fail("274 left the link open");
-      I2CClose();
     }
+  }
+  // A lost link is opened anew; so is one after a failed check, so that one fault of the
+  // library shows once and not in every operation after it.
+  if (linkLost_ || failures_.size() > failuresBefore) {
+    linkLost_ = false;
+    I2CClose();
+    gEvents.clear();
     open();
   }
 }
