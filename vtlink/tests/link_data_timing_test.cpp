@@ -101,6 +101,23 @@ TEST_F(DataLinkTimingTest, ResendWaitsThreeSecondsBeforeAskingAgain) {
   EXPECT_EQ(eventTimes_, std::vector<platform::Millis>{resent + 5000});
 }
 
+// The RACK that checks a stale symbol costs no attempt: an adapter silent after it is asked
+// twice more, two seconds apart, and given up two seconds after that.
+TEST_F(DataLinkTimingTest, StaleAckThenSilenceGetsTheCheckAndTwoRacks) {
+  connect();
+  const Bytes payload = {0x21};
+  ASSERT_EQ(link_->sendFrame(payload.size(), payload.data()), 0);
+  adapter_->read();
+  adapter_->write(bytes("+"));  // the symbol before the frame: stale
+  advance(50);
+  const platform::Millis stale = clock_.now();
+  ASSERT_EQ(adapter_->read(), bytes("R"));
+  EXPECT_EQ(writesUntilEvent(stale, 10000),
+            (std::vector<Write>{{2000, bytes("R")}, {4000, bytes("R")}}));
+  EXPECT_EQ(events_, std::vector<std::uint32_t>{dl::kNotResponding});
+  EXPECT_EQ(eventTimes_, std::vector<platform::Millis>{stale + 6000});
+}
+
 TEST_F(DataLinkTimingTest, AckAfterARackCompletes) {
   connect();
   const Bytes payload = {0x21};

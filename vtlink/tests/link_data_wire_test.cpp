@@ -267,6 +267,8 @@ TEST_F(DataLinkTest, AnsweredFrameCountsAsAcknowledged) {
   adapter_->read();  // its acknowledgement "1" is lost
   EXPECT_TRUE(link_->confirmFrame());
   EXPECT_EQ(link_->linkStatus(), dl::kFrameAcked);
+  const std::vector<std::string> lines = logBodies(readLogLines(logPath()));
+  EXPECT_EQ(lines.back(), "Data Link: Data Frame Answered, Tx Complete.");
   EXPECT_FALSE(link_->confirmFrame()) << "nothing is in flight any more";
 
   const Bytes third = {0x51};
