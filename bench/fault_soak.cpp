@@ -373,6 +373,7 @@ class Soak {
   long reopened_ = 0;
   long explainedRefusals_ = 0;  // requests refused at first, taken later
   Millis longestRefusalMs_ = 0;
+  Millis longestSilenceMs_ = 0;  // from the adapter's silence to 274
   long bytesCompared_ = 0;
 };
 
@@ -550,9 +551,13 @@ bool Soak::endedAs(Fault fault, std::uint32_t end, std::uint32_t normal) {
   }
   if (end == I2C_EV_NOT_RESPONDING && fault == Fault::LongSilence) {
     linkLost_ = true;
-    // The watch's limit counts from the adapter's last byte, at the latest the silence's start.
+    // The limit counts from the last tick that read a byte. The adapter's last bytes left at
+    // the silence's start at the latest, and the library reads what was already on the line
+    // one item a tick: an acknowledgement and a frame at most, since the adapter sends its
+    // next frame only once the host has acknowledged the last.
     const Millis after = clock_.now() - silentSince_.value_or(clock_.now());
-    if (after > kSilenceLimitMs + kTickMs + kStepMs) {
+    longestSilenceMs_ = std::max(longestSilenceMs_, after);
+    if (after > kSilenceLimitMs + 3 * kTickMs) {
       fail("274 came " + std::to_string(after) + " ms into the silence, beyond the limit");
     }
     return false;
@@ -889,7 +894,8 @@ void Soak::report(Millis virtualMs, double cpuSeconds) const {
   for (const auto& [event, count] : endCounts_) {
     std::printf("  %-24s %6ld\n", eventName(event).c_str(), count);
   }
-  std::printf("links reopened after 274:   %6ld\n", reopened_);
+  std::printf("links reopened after 274:   %6ld (274 at most %.2f s into the silence)\n", reopened_,
+              static_cast<double>(longestSilenceMs_) / 1000);
   std::printf(
       "requests refused while the link recovered from a line fault: %ld, the longest "
       "for %.2f s\n",
