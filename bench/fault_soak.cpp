@@ -914,9 +914,17 @@ void Soak::report(Millis virtualMs, double cpuSeconds) const {
 
 int main(int argc, char** argv) {
   Options options;
-  if (!parseOptions(argc, argv, options)) {
-    std::fprintf(stderr, "usage: %s [--ops N] [--seed S] [--log FILE] [--trace]\n", argv[0]);
-    return 2;
+  const bool help = argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
+  if (help || !parseOptions(argc, argv, options)) {
+    std::fprintf(help ? stdout : stderr,
+                 "usage: %s [--ops N] [--seed S] [--log FILE] [--trace]\n"
+                 "  --ops N     operations to run (default 10000)\n"
+                 "  --seed S    seed of the random choices (default 1); a run is repeatable\n"
+                 "  --log FILE  the library's log at level 4\n"
+                 "  --trace     each operation and its fault on standard error\n"
+                 "exit status: 0 every check held, 1 a check failed, 2 a bad command line\n",
+                 argv[0]);
+    return help ? 0 : 2;
   }
   int status = 1;
   {
