@@ -172,8 +172,9 @@ struct ResponseLine {
 
 class ResponseAssembler {
  public:
-  // Characters of one line each program keeps.
-  static constexpr std::size_t kMsgCenterLineLimit = 1998;
+  // Characters of one line each program keeps. The Message Center keeps a whole "/MRC" line of
+  // the 999 bytes one of its messages can read (4 + 3 x 999), so no received byte is cut off.
+  static constexpr std::size_t kMsgCenterLineLimit = 3001;
   static constexpr std::size_t kMsgManagerLineLimit = 772;
 
   using LineHandler = std::function<void(const ResponseLine&)>;
