@@ -1,0 +1,44 @@
+#include "msgcenter/frame_link_record.h"
+
+namespace msgcenter {
+
+namespace {
+
+constexpr std::uint8_t kLogLevelWhenCreating = 3;
+constexpr std::uint32_t kLogFileLines = 1000;
+constexpr std::uint8_t kOwnSlaveAddress = 0xFE;
+constexpr std::uint32_t kFixedBusTimeOutMs = 1000;
+constexpr std::uint8_t kBitRate12_5kHz = 1;
+constexpr std::uint8_t kBitRate100kHz = 2;
+// Slave messages are fetched only to be dropped.
+constexpr std::uint32_t kSlaveRxBufSize = 100;
+
+}  // namespace
+
+std::string logFilePath(std::string_view logFilesFolder) {
+  std::string path(logFilesFolder);
+  path += kLogFileName;
+  return path.size() <= kMaxLogFilePath ? path : std::string(kLogFileName);
+}
+
+I2CLinkRecord frameLinkRecord(shared::AdapterModel model, std::uint8_t comPortNo,
+                              const LinkOptions& options, const char* logFileName,
+                              I2CCallBack callBack) {
+  I2CLinkRecord record{};
+  record.ComPortNo = comPortNo;
+  record.WmMsgNo = 0;
+  record.CallBackFunc = callBack;
+  record.LogFileName = logFileName;
+  record.LogFileLevel = options.CreateLogFile ? kLogLevelWhenCreating : 0;
+  record.LogFileSize = kLogFileLines;
+  record.HostSlaveAddr = kOwnSlaveAddress;
+  record.BusTimeOut = model == shared::AdapterModel::VarClk
+                          ? static_cast<std::uint32_t>(options.VarClockControl)
+                          : kFixedBusTimeOutMs;
+  record.MasterBitRate =
+      options.FrameClock == shared::FrameClock::k100kHz ? kBitRate100kHz : kBitRate12_5kHz;
+  record.SlaveRxBufSize = kSlaveRxBufSize;
+  return record;
+}
+
+}  // namespace msgcenter
