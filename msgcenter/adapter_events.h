@@ -150,8 +150,10 @@ struct ReplyRule {
   RunReport Report = RunReport::None;
 };
 
-// For a line whose token stands for no event code. These replies leave `ResyncAttempt` alone,
-// and the two "Invalid Command" texts stay in the status line for the watchdog to read.
+// For a line whose token stands for no event code. (A line that stands for one stops `Timer2`
+// first when `shared::endsWait(token)` says so, and then goes through `eventRule`.) These replies
+// leave `ResyncAttempt` alone, and the two "Invalid Command" texts stay in the status line for the
+// watchdog to read.
 ReplyRule replyRule(const shared::ResponseLine& line);
 
 }  // namespace msgcenter
