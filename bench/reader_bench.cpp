@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   });
 
   const double cpuBefore = processCpuSeconds();
-  reader.Resume();
+  reader.resume();
   double feederCpu = 0;
   std::thread feeder([&] {
     feed(pty, total, options);
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
   const auto patienceMs = static_cast<platform::Millis>(options.seconds * 1000) + 5000;
   platform::Loop::current().runUntil([&] { return delivered >= total; }, patienceMs);
   feeder.join();
-  reader.Halt();
+  reader.halt();
   const double cpu = processCpuSeconds() - cpuBefore;
   port.close();
 

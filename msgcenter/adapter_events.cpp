@@ -27,7 +27,7 @@ EventRule statusOnly(std::string_view status, EventFollowUp followUp = None) {
 
 ReplyRule show(const shared::ResponseLine& line, std::string_view status,
                ReplyAction action = ReplyAction::ShowStatus) {
-  return {.StopsWatchdog = shared::endsWait(line.token),
+  return {.StopsWatchdog = shared::endsWait(line.Token),
           .Action = action,
           .StatusText = std::string(status)};
 }
@@ -163,7 +163,7 @@ WarningReport slaveAnswerFailedWarning() {
 
 ReplyRule replyRule(const shared::ResponseLine& line) {
   using T = shared::ResponseToken;
-  switch (line.token) {
+  switch (line.Token) {
     case T::CloseComplete:
       return show(line, "<<Link Closed>>", ReplyAction::LinkClosed);
     case T::SlaveTxComplete:
@@ -195,7 +195,7 @@ ReplyRule replyRule(const shared::ResponseLine& line) {
     default:
       // An unrecognised line, and a token that stands for an event code (which never comes
       // here), are shown as they are.
-      return show(line, line.text);
+      return show(line, line.Text);
   }
 }
 

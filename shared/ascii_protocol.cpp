@@ -182,23 +182,23 @@ DecodedDataText decodeDataText(std::string_view text) {
       const int high = i + 1 < text.size() ? hexValue(text[i + 1]) : -1;
       const int low = i + 2 < text.size() ? hexValue(text[i + 2]) : -1;
       if (high < 0 || low < 0) {
-        result.error = "\"~\" at position " + std::to_string(i + 1) +
+        result.Error = "\"~\" at position " + std::to_string(i + 1) +
                        " must be followed by two hexadecimal digits (~00...~FF)";
-        result.errorOffset = i;
-        result.bytes.clear();
+        result.ErrorOffset = i;
+        result.Bytes.clear();
         return result;
       }
-      result.bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
+      result.Bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
       i += 2;
     } else if (!printable(c)) {
-      result.error = "the character code 0x" + hexByte(static_cast<std::uint8_t>(c)) +
+      result.Error = "the character code 0x" + hexByte(static_cast<std::uint8_t>(c)) +
                      " at position " + std::to_string(i + 1) + " is not printable; write it as ~" +
                      hexByte(static_cast<std::uint8_t>(c));
-      result.errorOffset = i;
-      result.bytes.clear();
+      result.ErrorOffset = i;
+      result.Bytes.clear();
       return result;
     } else {
-      result.bytes.push_back(static_cast<std::uint8_t>(c));
+      result.Bytes.push_back(static_cast<std::uint8_t>(c));
     }
   }
   return result;
@@ -325,9 +325,9 @@ void ResponseAssembler::Feed(std::uint8_t byte) {
         return;
       }
       ResponseLine line;
-      line.text = std::move(current_);
+      line.Text = std::move(current_);
       current_.clear();
-      line.token = classifyLine(line.text);
+      line.Token = classifyLine(line.Text);
       lastLine_ = line;
       if (onLine_)
         onLine_(line);

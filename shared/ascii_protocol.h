@@ -75,11 +75,11 @@ std::string masterTransmitReceiveMessage(std::uint8_t address, std::string_view 
 std::string encodeDataText(const std::vector<std::uint8_t>& bytes);
 
 struct DecodedDataText {
-  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t> Bytes;
   // Empty when the text was valid; otherwise what is wrong and where (0-based offset).
-  std::string error;
-  std::size_t errorOffset = 0;
-  bool ok() const { return error.empty(); }
+  std::string Error;
+  std::size_t ErrorOffset = 0;
+  bool isValid() const { return Error.empty(); }
 };
 // A text with a "~" not followed by two hexadecimal digits, or with a character that is not
 // printable (a carriage return would end the command early on the wire), is reported, not
@@ -103,7 +103,7 @@ class SerialCommandPort final : public CommandPort {
   explicit SerialCommandPort(platform::SerialPort& port) : port_(port) {}
   bool writeAll(std::string_view bytes) override;
   // The failure of the last write (operation and errno), for whoever logs it.
-  const platform::Status& lastStatus() const { return lastStatus_; }
+  const platform::Status& LastStatus() const { return lastStatus_; }
 
  private:
   platform::SerialPort& port_;
@@ -166,8 +166,8 @@ std::vector<std::uint8_t> receivedBytes(std::string_view line);
 // ---- Line assembly --------------------------------------------------------------------------
 
 struct ResponseLine {
-  std::string text;  // line feeds and "*" removed, cut to the line limit
-  ResponseToken token = ResponseToken::Unrecognised;
+  std::string Text;  // line feeds and "*" removed, cut to the line limit
+  ResponseToken Token = ResponseToken::Unrecognised;
 };
 
 class ResponseAssembler {
@@ -190,14 +190,14 @@ class ResponseAssembler {
   // Fill count back to 1: an empty line. Called whenever a port is opened.
   void Reset();
 
-  bool awaitingPrompt() const { return awaitingPrompt_; }
+  bool AwaitingPrompt() const { return awaitingPrompt_; }
   void setAwaitingPrompt(bool awaiting) { awaitingPrompt_ = awaiting; }
 
   // One more than the number of characters stored for the current line.
-  std::size_t fillCount() const { return current_.size() + 1; }
+  std::size_t FillCount() const { return current_.size() + 1; }
   // The latest complete line that was dispatched.
-  const ResponseLine& lastLine() const { return lastLine_; }
-  std::size_t lineLimit() const { return lineLimit_; }
+  const ResponseLine& LastLine() const { return lastLine_; }
+  std::size_t LineLimit() const { return lineLimit_; }
 
  private:
   std::size_t lineLimit_;

@@ -38,21 +38,21 @@ TComThread::TComThread(platform::SerialPort& port, ByteHandler onByte)
     : state_(std::make_shared<State>(port, std::move(onByte))) {}
 
 TComThread::~TComThread() {
-  Halt();
+  halt();
   // Still joinable only when destroyed from inside its own hand-over: the thread is waiting for
   // that hand-over to return, sees the stop flag and ends, holding nothing but the state.
   if (thread_.joinable())
     thread_.detach();
 }
 
-void TComThread::Resume() {
+void TComThread::resume() {
   if (resumed_ || state_->stop)
     return;
   resumed_ = true;
   thread_ = std::thread([state = state_] { Execute(state); });
 }
 
-void TComThread::Halt() {
+void TComThread::halt() {
   {
     std::lock_guard<std::mutex> lock(state_->pauseMutex);
     state_->stop = true;
@@ -64,7 +64,7 @@ void TComThread::Halt() {
     thread_.join();
 }
 
-bool TComThread::running() const {
+bool TComThread::Running() const {
   return resumed_ && !state_->stop;
 }
 

@@ -4,9 +4,9 @@
 // bytes one at a time, in arrival order. It parses nothing and touches no program state; it
 // only keeps blocking reads off the main thread.
 //
-// Lifecycle: created suspended on the main thread, Resume() starts it at below-normal
-// priority, Halt() stops it for good. From the moment Halt() begins no byte reaches the main
-// thread, and once Halt() has returned the reader no longer uses the port, so the caller may
+// Lifecycle: created suspended on the main thread, resume() starts it at below-normal
+// priority, halt() stops it for good. From the moment halt() begins no byte reaches the main
+// thread, and once halt() has returned the reader no longer uses the port, so the caller may
 // close it. A halted reader is never resumed; each open of a link makes a new one.
 
 #include <cstddef>
@@ -39,19 +39,19 @@ class TComThread {
   using ByteHandler = std::function<void(std::uint16_t)>;
 
   // Must be made on the thread whose loop receives the bytes (the main thread). The port must
-  // stay open until Halt() has returned.
+  // stay open until halt() has returned.
   TComThread(platform::SerialPort& port, ByteHandler onByte);
   // Halts.
   ~TComThread();
   TComThread(const TComThread&) = delete;
   TComThread& operator=(const TComThread&) = delete;
 
-  void Resume();
+  void resume();
   // Main thread only. Also safe from inside the byte handler (the close after "/CCC" runs
   // there): the reader is then parked in its hand-over and ends as soon as that returns.
-  void Halt();
+  void halt();
 
-  bool running() const;  // resumed and not halted
+  bool Running() const;  // resumed and not halted
 
  private:
   struct State;

@@ -22,8 +22,8 @@ std::string usbEntryText(int portNumber) {
 }
 
 void reportProgress(const DiscoveryReport& report) {
-  if (report.repaint)
-    report.repaint();
+  if (report.OnRepaint)
+    report.OnRepaint();
 }
 
 int addUsbAdapters(std::uint16_t product, const PortChoiceControls& controls) {
@@ -33,20 +33,20 @@ int addUsbAdapters(std::uint16_t product, const PortChoiceControls& controls) {
       continue;
     ++found;
     const std::string text = usbEntryText(adapter.port);
-    controls.portList.Items().add(text);
-    controls.serialList.Items().add(text + "=" + adapter.instance);
+    controls.PortList.Items().add(text);
+    controls.SerialList.Items().add(text + "=" + adapter.instance);
   }
   return found;
 }
 
 int addOpenablePorts(const PortChoiceControls& controls, const DiscoveryReport& report) {
   int found = 0;
-  controls.portList.setSorted(false);
+  controls.PortList.setSorted(false);
   for (int n = platform::kFirstPort; n <= platform::kLastPort; ++n) {
     if (!ProbePort(n))
       continue;
     ++found;
-    controls.portList.Items().add(std::to_string(n));
+    controls.PortList.Items().add(std::to_string(n));
     reportProgress(report);
   }
   return found;
@@ -67,8 +67,8 @@ bool ProbePort(int portNumber) {
 int DiscoverPorts(AdapterModel model, Program program, const PortChoiceControls& controls,
                   const DiscoveryReport& report) {
   reportProgress(report);
-  ui::TListBox& ports = controls.portList;
-  ui::TListBox& serials = controls.serialList;
+  ui::TListBox& ports = controls.PortList;
+  ui::TListBox& serials = controls.SerialList;
   ports.Items().clear();
   serials.Items().clear();
   ports.setSorted(true);
@@ -82,14 +82,14 @@ int DiscoverPorts(AdapterModel model, Program program, const PortChoiceControls&
   ports.setSorted(false);
   serials.setSorted(false);
   if (found > 0) {
-    if (report.portsFound)
-      report.portsFound();
+    if (report.OnPortsFound)
+      report.OnPortsFound();
     ports.setHint(std::string(kPortListHint));
   } else {
     ports.Items().add(std::string(kNothingFound));
     serials.Items().add(std::string(kNothingFound));
-    if (report.noPortFound)
-      report.noPortFound(std::string(noPortStatus(model, program)));
+    if (report.OnNoPortFound)
+      report.OnNoPortFound(std::string(noPortStatus(model, program)));
     ports.setHint(std::string(noPortHint(model)));
   }
   ports.Items().add(std::string(kListEnd));
@@ -102,16 +102,16 @@ int DiscoverPorts(AdapterModel model, Program program, const PortChoiceControls&
 
 void UpdateSerialNumber(AdapterModel model, const PortChoiceControls& controls) {
   if (hasUsbDiscovery(model)) {
-    const std::string& entry = controls.serialList.Items()[controls.portList.ItemIndex()];
+    const std::string& entry = controls.SerialList.Items()[controls.PortList.ItemIndex()];
     const std::size_t separator = entry.find('=');
     if (separator != std::string::npos) {
-      controls.serialBox.setText("SN# " + entry.substr(separator + 1));
-      controls.serialBox.setVisible(true);
+      controls.SerialBox.setText("SN# " + entry.substr(separator + 1));
+      controls.SerialBox.setVisible(true);
       return;
     }
   }
-  controls.serialBox.setText(std::string(kNoSerialNumber));
-  controls.serialBox.setVisible(false);
+  controls.SerialBox.setText(std::string(kNoSerialNumber));
+  controls.SerialBox.setVisible(false);
 }
 
 int portNumberOfEntry(std::string_view entry) {

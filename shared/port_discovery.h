@@ -16,19 +16,19 @@ namespace shared {
 // The controls discovery fills. In the Message Center all three are on the main window; in the
 // Message Manager the port list and the box are on the setup dialog.
 struct PortChoiceControls {
-  ui::TListBox& portList;
-  ui::TListBox& serialList;  // port text + "=" + instance name, in step with portList
-  ui::TEdit& serialBox;
+  ui::TListBox& PortList;
+  ui::TListBox& SerialList;  // port text + "=" + instance name, in step with portList
+  ui::TEdit& SerialBox;
 };
 
 // How each program reports the outcome.
 struct DiscoveryReport {
   // Ports were found (the Message Center resets its status line).
-  std::function<void()> portsFound;
+  std::function<void()> OnPortsFound;
   // None was found: the model's status text (status line or events pane).
-  std::function<void(const std::string& status)> noPortFound;
+  std::function<void(const std::string& status)> OnNoPortFound;
   // Lets the window show progress during the scan of 99 ports.
-  std::function<void()> repaint;
+  std::function<void()> OnRepaint;
 };
 
 // "Select PC Communications Port": the list's hint when ports were found.

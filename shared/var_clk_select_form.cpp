@@ -40,7 +40,7 @@ void TVarClkSelectForm::layOut() {
   TrackBar1.setBounds(48, 54, 248, 45);
   TrackBar1.setRange(kMinVarClockControl, kMaxVarClockControl);
   TrackBar1.setFrequency(20);
-  TrackBar1.setTickMarks(ui::TTrackBar::tmBottomRight);
+  TrackBar1.setTickMarks(ui::tmBottomRight);
   TrackBar1.setThumbLength(20);
   TrackBar1.setHint("Move slider to adjust rate");
   TrackBar1.setTabStop(true);
@@ -65,7 +65,7 @@ void TVarClkSelectForm::layOut() {
   VisibleOKBtn.setBounds(84, 146, 80, 27);
   VisibleOKBtn.setTabStop(true);
   CancelBtn.setName("CancelBtn");
-  CancelBtn.setKind(ui::TBitBtn::bkCancel);
+  CancelBtn.setKind(ui::bkCancel);
   CancelBtn.setHint("Cancel Any Changes");
   CancelBtn.setBounds(180, 146, 80, 27);
   CancelBtn.setTabStop(true);

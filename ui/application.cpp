@@ -60,7 +60,7 @@ void TApplication::setCursor(TCursor cursor) {
   backend().cursorChanged(cursor);
 }
 
-void TApplication::CreateForm(TForm& form) {
+void TApplication::createForm(TForm& form) {
   if (mainForm_ == nullptr) {
     mainForm_ = &form;
   }
@@ -69,7 +69,7 @@ void TApplication::CreateForm(TForm& form) {
   }
 }
 
-int TApplication::visibleFormCount() const {
+int TApplication::VisibleFormCount() const {
   return static_cast<int>(
       std::count_if(forms_.begin(), forms_.end(), [](TForm* f) { return f->Visible(); }));
 }

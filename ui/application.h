@@ -40,19 +40,19 @@ class TApplication {
   TCursor Cursor() const { return cursor_; }
   void setCursor(TCursor cursor);  // crHourGlass while a long job runs
 
-  // The first form created with CreateForm, unless set otherwise. Closing it ends run().
+  // The first form created with createForm, unless set otherwise. Closing it ends run().
   TForm* MainForm() const { return mainForm_; }
   void setMainForm(TForm* form) { mainForm_ = form; }
   // Registers a form built by the program, in the programs' creation order, and runs its
   // OnCreate. The first one becomes the main form.
-  void CreateForm(TForm& form);
+  void createForm(TForm& form);
   // Every form alive, in creation order.
-  const std::vector<TForm*>& forms() const { return forms_; }
+  const std::vector<TForm*>& Forms() const { return forms_; }
   // Forms shown now (modeless or modal); a test's tear-down expects none.
-  int visibleFormCount() const;
+  int VisibleFormCount() const;
   // While a modal form runs, a user reaches only that form and forms shown after it.
   bool acceptsUserInput(const TForm& form) const;
-  TForm* topModalForm() const { return modalForms_.empty() ? nullptr : modalForms_.back(); }
+  TForm* TopModalForm() const { return modalForms_.empty() ? nullptr : modalForms_.back(); }
 
   // Shows the main form and runs the loop until terminate() or the main form closes; returns
   // the exit code.

@@ -85,8 +85,8 @@ void Backend::processEvents() {
   platform::Loop::current().processPending();
 }
 
-TModalResult Backend::showMessage(const MessageRequest& request) {
-  return request.defaultAnswer;
+TModalResult Backend::runMessage(const MessageRequest& request) {
+  return request.DefaultAnswer;
 }
 
 std::optional<std::string> Backend::runFileDialog(const TOpenDialog&) {
@@ -122,7 +122,7 @@ Backend& backend() {
 }
 
 Backend& setBackend(std::unique_ptr<Backend> next) {
-  for (TForm* form : Application().forms()) {
+  for (TForm* form : Application().Forms()) {
     form->detachPeers();
   }
   auto& current = currentBackend();

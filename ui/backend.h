@@ -47,7 +47,7 @@ class TTrackBar;
 class Backend {
  public:
   virtual ~Backend() = default;
-  virtual std::string name() const = 0;
+  virtual std::string Name() const = 0;
 
   // Peers. A control's parent (and a menu item's menu or parent item) always has its peer
   // before the child is asked for one.
@@ -81,7 +81,7 @@ class Backend {
   virtual void processEvents();
 
   // Shows the box and returns the answer. Default: the default answer.
-  virtual TModalResult showMessage(const MessageRequest& request);
+  virtual TModalResult runMessage(const MessageRequest& request);
   // Shows the file dialog; the chosen path, or nullopt for cancel. Default: cancel.
   virtual std::optional<std::string> runFileDialog(const TOpenDialog& dialog);
 

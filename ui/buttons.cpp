@@ -11,8 +11,8 @@ TButton::TButton(TWinControl* parent) : TControl(parent) {
 }
 
 void TButton::click() {
-  if (modalResult_ != mrNone && ownerForm() != nullptr) {
-    ownerForm()->setModalResult(modalResult_);
+  if (modalResult_ != mrNone && OwnerForm() != nullptr) {
+    OwnerForm()->setModalResult(modalResult_);
   }
   if (OnClick) {
     OnClick();
@@ -63,7 +63,7 @@ std::unique_ptr<Peer> TButton::makePeer(Backend& backend) {
 
 TBitBtn::TBitBtn(TWinControl* parent) : TButton(parent) {}
 
-void TBitBtn::setKind(Kind kind) {
+void TBitBtn::setKind(TBitBtnKind kind) {
   kind_ = kind;
   struct Standard {
     const char* caption;
@@ -151,7 +151,7 @@ void TRadioButton::setChecked(bool checked) {
   }
   if (Parent() != nullptr) {
     // Copy: a sibling's unchecking runs no code, but keep the walk independent of the list.
-    std::vector<TControl*> siblings = Parent()->controls();
+    std::vector<TControl*> siblings = Parent()->Controls();
     for (TControl* sibling : siblings) {
       auto* radio = dynamic_cast<TRadioButton*>(sibling);
       if (radio != nullptr && radio != this) {
@@ -183,7 +183,7 @@ TRadioGroup::TRadioGroup(TWinControl* parent) : TControl(parent) {
   setTabStop(true);
   setBounds(0, 0, 185, 105);
   items_.setObserver([this](const StringsChange& change) {
-    if (itemIndex_ >= items_.count()) {
+    if (itemIndex_ >= items_.Count()) {
       itemIndex_ = -1;
       notify(Property::ItemIndex);
     }
@@ -192,7 +192,7 @@ TRadioGroup::TRadioGroup(TWinControl* parent) : TControl(parent) {
 }
 
 void TRadioGroup::setItemIndex(int index) {
-  if (index < -1 || index >= items_.count()) {
+  if (index < -1 || index >= items_.Count()) {
     index = -1;
   }
   if (index == itemIndex_) {
@@ -214,7 +214,7 @@ void TRadioGroup::setColumns(int columns) {
 }
 
 bool TRadioGroup::userSelect(int index) {
-  if (!isUserReachable() || index < 0 || index >= items_.count()) {
+  if (!isUserReachable() || index < 0 || index >= items_.Count()) {
     return false;
   }
   setItemIndex(index);

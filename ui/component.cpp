@@ -17,7 +17,7 @@ TComponent* ownerFor(TWinControl* parent) {
   if (parent == nullptr) {
     return nullptr;
   }
-  TForm* form = parent->ownerForm();
+  TForm* form = parent->OwnerForm();
   return form != nullptr ? static_cast<TComponent*>(form) : parent;
 }
 
@@ -48,7 +48,7 @@ TComponent::~TComponent() {
   }
 }
 
-TForm* TComponent::ownerForm() const {
+TForm* TComponent::OwnerForm() const {
   return form_;
 }
 
@@ -98,20 +98,20 @@ void TComponent::pushState() {
   for (int p = 0; p <= static_cast<int>(Property::Menu); ++p) {
     notify(static_cast<Property>(p));
   }
-  notifyItems(StringsChange{StringsChange::Reset, -1});
+  notifyItems(StringsChange{StringsChangeKind::Reset, -1});
 }
 
 // ---------------------------------------------------------------------------------------------
 
 TControl::TControl(TWinControl* parent) : TComponent(ownerFor(parent)), parent_(parent) {
   if (parent_ != nullptr) {
-    setOwnerForm(parent_->ownerForm());
+    setOwnerForm(parent_->OwnerForm());
     parent_->controls_.push_back(this);
   }
 }
 
 TControl::~TControl() {
-  TForm* form = ownerForm();
+  TForm* form = OwnerForm();
   if (form != nullptr && form != this && form->activeControl_ == this) {
     form->activeControl_ = nullptr;
   }
@@ -167,7 +167,7 @@ bool TControl::isEffectivelyEnabled() const {
 }
 
 bool TControl::isEffectivelyVisible() const {
-  for (const TControl* c = this; c != nullptr && c != ownerForm(); c = c->parent_) {
+  for (const TControl* c = this; c != nullptr && c != OwnerForm(); c = c->parent_) {
     if (!c->visible_) {
       return false;
     }
@@ -176,7 +176,7 @@ bool TControl::isEffectivelyVisible() const {
 }
 
 bool TControl::isUserReachable() const {
-  TForm* form = ownerForm();
+  TForm* form = OwnerForm();
   return form != nullptr && form->Visible() && Application().acceptsUserInput(*form) &&
          isEffectivelyEnabled() && isEffectivelyVisible();
 }
@@ -205,18 +205,6 @@ void TControl::setFont(const TFont& font) {
   notify(Property::Font);
 }
 
-void TControl::setFontSize(int size) {
-  TFont font = font_;
-  font.Size = size;
-  setFont(font);
-}
-
-void TControl::setFontBold(bool bold) {
-  TFont font = font_;
-  font.Bold = bold;
-  setFont(font);
-}
-
 void TControl::setColor(TColor color) {
   if (color == color_) {
     return;
@@ -242,19 +230,19 @@ void TControl::setTabStop(bool stop) {
 }
 
 bool TControl::canFocus() const {
-  return focusable_ && ownerForm() != nullptr && isEffectivelyEnabled() && isEffectivelyVisible();
+  return focusable_ && OwnerForm() != nullptr && isEffectivelyEnabled() && isEffectivelyVisible();
 }
 
 bool TControl::setFocus() {
   if (!canFocus()) {
     return false;
   }
-  ownerForm()->setActiveControl(this);
+  OwnerForm()->setActiveControl(this);
   return true;
 }
 
 bool TControl::Focused() const {
-  TForm* form = ownerForm();
+  TForm* form = OwnerForm();
   return form != nullptr && form->ActiveControl() == this;
 }
 

@@ -42,7 +42,7 @@ class TComponent {
 
   TComponent* Owner() const { return owner_; }
   // The form this component belongs to (itself for a form), or nullptr.
-  TForm* ownerForm() const;
+  TForm* OwnerForm() const;
 
   const std::string& Name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
@@ -50,9 +50,9 @@ class TComponent {
   std::string ClassName() const;
 
   // Components owned by this one, in creation order.
-  const std::vector<TComponent*>& components() const { return components_; }
+  const std::vector<TComponent*>& Components() const { return components_; }
 
-  Peer* peer() const { return peer_.get(); }
+  Peer* AttachedPeer() const { return peer_.get(); }
   // Creates this component's peer on `backend` (none when the backend has no kind for it) and
   // lets it read the whole state. Replaces an existing peer.
   void attachPeer(Backend& backend);
@@ -117,8 +117,6 @@ class TControl : public TComponent {
 
   const TFont& Font() const { return font_; }
   void setFont(const TFont& font);
-  void setFontSize(int size);
-  void setFontBold(bool bold);
   TColor Color() const { return color_; }
   void setColor(TColor color);
 
@@ -147,7 +145,7 @@ class TControl : public TComponent {
   virtual bool userMouseDown(TMouseButton button = mbLeft, TShiftState shift = ssLeft, int x = 0,
                              int y = 0);
   // OnKeyDown first; a key the handler leaves non-zero then gets the control's own handling.
-  virtual bool userKeyDown(Word key, TShiftState shift = ssNone);
+  virtual bool userKeyDown(Word key, TShiftState shift = kNoShift);
 
  protected:
   // The control's own reaction to a key that its OnKeyDown left alone.
@@ -181,7 +179,7 @@ class TWinControl : public TControl {
   explicit TWinControl(TWinControl* parent);
   ~TWinControl() override;
 
-  const std::vector<TControl*>& controls() const { return controls_; }
+  const std::vector<TControl*>& Controls() const { return controls_; }
 
  private:
   friend class TControl;

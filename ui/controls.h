@@ -40,13 +40,12 @@ class TButton : public TControl {
 // A button with a picture; its kind sets the standard caption, modal result and role.
 class TBitBtn : public TButton {
  public:
-  enum Kind { bkCustom, bkOK, bkCancel, bkYes, bkNo, bkClose, bkHelp };
   explicit TBitBtn(TWinControl* parent);
 
-  Kind BitBtnKind() const { return kind_; }
+  TBitBtnKind Kind() const { return kind_; }
   // bkOK: "OK", mrOk, Default; bkCancel: "Cancel", mrCancel, Cancel; bkYes, bkNo, bkClose,
   // bkHelp likewise.
-  void setKind(Kind kind);
+  void setKind(TBitBtnKind kind);
   // A picture file (PNG) or resource name; empty: no picture.
   const std::string& Glyph() const { return glyph_; }
   void setGlyph(const std::string& glyph);
@@ -55,7 +54,7 @@ class TBitBtn : public TButton {
   std::unique_ptr<Peer> makePeer(Backend& backend) override;
 
  private:
-  Kind kind_ = bkCustom;
+  TBitBtnKind kind_ = bkCustom;
   std::string glyph_;
 };
 
@@ -111,12 +110,11 @@ class TEdit : public TControl {
 
 class TMemo : public TControl {
  public:
-  enum TScrollStyle { ssNoScroll, ssHorizontal, ssVertical, ssBoth };
   explicit TMemo(TWinControl* parent);
 
   TStrings& Lines() { return lines_; }
   const TStrings& Lines() const { return lines_; }
-  std::string Text() const { return lines_.text(); }
+  std::string Text() const { return lines_.Text(); }
   void setText(const std::string& text) { lines_.setText(text); }
   void clear() { lines_.clear(); }
 
@@ -139,7 +137,7 @@ class TMemo : public TControl {
   TStrings lines_;
   bool readOnly_ = false;
   bool wordWrap_ = true;
-  TScrollStyle scrollBars_ = ssNoScroll;
+  TScrollStyle scrollBars_ = ssNone;
 };
 
 class TCheckBox : public TControl {
@@ -213,7 +211,6 @@ class TGroupBox : public TWinControl {
 
 class TPanel : public TWinControl {
  public:
-  enum TBevelCut { bvNone, bvLowered, bvRaised };
   explicit TPanel(TWinControl* parent);
 
   TBevelCut BevelOuter() const { return bevelOuter_; }
@@ -233,13 +230,13 @@ class TListBox : public TControl {
   TStrings& Items() { return items_; }
   const TStrings& Items() const { return items_; }
   // Sorted lists insert by plain byte-wise comparison, so " 5" comes before "12".
-  bool Sorted() const { return items_.sorted(); }
+  bool Sorted() const { return items_.Sorted(); }
   void setSorted(bool sorted);
   // -1: nothing selected. Setting it from code runs no handler. Out of range: -1.
   int ItemIndex() const { return itemIndex_; }
   void setItemIndex(int index);
   // The selected text, or "" when nothing is selected.
-  std::string selectedText() const;
+  std::string SelectedText() const;
 
   // A mouse click on item `index`: selects it, then OnMouseDown, then OnClick.
   bool userClickItem(int index, TMouseButton button = mbLeft);
@@ -278,9 +275,6 @@ class TTabSet : public TControl {
 
 class TTrackBar : public TControl {
  public:
-  enum TTrackBarOrientation { trHorizontal, trVertical };
-  enum TTickMark { tmBottomRight, tmTopLeft, tmBoth };
-  enum TTickStyle { tsNone, tsAuto, tsManual };
   explicit TTrackBar(TWinControl* parent);
 
   int Min() const { return min_; }
@@ -323,8 +317,6 @@ class TTrackBar : public TControl {
 
 class TShape : public TControl {
  public:
-  enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
-  enum TBrushStyle { bsSolid, bsClear };
   explicit TShape(TWinControl* parent);
 
   TShapeType Shape() const { return shape_; }

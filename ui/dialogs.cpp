@@ -38,15 +38,15 @@ std::vector<FileFilter> parseFilter(const std::string& filter) {
   std::vector<std::string> pieces = split(filter, '|');
   for (std::size_t i = 0; i < pieces.size(); i += 2) {
     FileFilter entry;
-    entry.description = pieces[i];
+    entry.Description = pieces[i];
     std::string patterns = i + 1 < pieces.size() ? pieces[i + 1] : "*";
     for (const std::string& pattern : split(patterns, ';')) {
       if (!pattern.empty()) {
-        entry.patterns.push_back(pattern);
+        entry.Patterns.push_back(pattern);
       }
     }
-    if (entry.patterns.empty()) {
-      entry.patterns.push_back("*");
+    if (entry.Patterns.empty()) {
+      entry.Patterns.push_back("*");
     }
     filters.push_back(entry);
   }
@@ -73,77 +73,77 @@ bool TOpenDialog::execute() {
 MessageRequest messageBoxRequest(const std::string& text, const std::string& caption,
                                  MessageBoxFlags flags) {
   MessageRequest request;
-  request.kind = MessageRequest::Box;
-  request.caption = caption;
-  request.text = text;
+  request.Kind = MessageKind::Box;
+  request.Caption = caption;
+  request.Text = text;
   switch (flags & 0xF) {
     case MB_OKCANCEL:
-      request.buttons = {mrOk, mrCancel};
+      request.Buttons = {mrOk, mrCancel};
       break;
     case MB_ABORTRETRYIGNORE:
-      request.buttons = {mrAbort, mrRetry, mrIgnore};
+      request.Buttons = {mrAbort, mrRetry, mrIgnore};
       break;
     case MB_YESNOCANCEL:
-      request.buttons = {mrYes, mrNo, mrCancel};
+      request.Buttons = {mrYes, mrNo, mrCancel};
       break;
     case MB_YESNO:
-      request.buttons = {mrYes, mrNo};
+      request.Buttons = {mrYes, mrNo};
       break;
     case MB_RETRYCANCEL:
-      request.buttons = {mrRetry, mrCancel};
+      request.Buttons = {mrRetry, mrCancel};
       break;
     default:
-      request.buttons = {mrOk};
+      request.Buttons = {mrOk};
       break;
   }
   switch (flags & 0xF0) {
     case MB_ICONERROR:
-      request.icon = MessageIcon::Error;
+      request.Icon = MessageIcon::Error;
       break;
     case MB_ICONQUESTION:
-      request.icon = MessageIcon::Question;
+      request.Icon = MessageIcon::Question;
       break;
     case MB_ICONWARNING:
-      request.icon = MessageIcon::Warning;
+      request.Icon = MessageIcon::Warning;
       break;
     case MB_ICONINFORMATION:
-      request.icon = MessageIcon::Information;
+      request.Icon = MessageIcon::Information;
       break;
     default:
       break;
   }
   std::size_t defaultIndex = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
-  if (defaultIndex >= request.buttons.size()) {
+  if (defaultIndex >= request.Buttons.size()) {
     defaultIndex = 0;
   }
-  request.defaultAnswer = request.buttons[defaultIndex];
+  request.DefaultAnswer = request.Buttons[defaultIndex];
   return request;
 }
 
 MessageRequest messageDlgRequest(const std::string& text, TMsgDlgType type,
                                  TMsgDlgButtons buttons) {
   MessageRequest request;
-  request.kind = MessageRequest::Dialog;
-  request.text = text;
+  request.Kind = MessageKind::Dialog;
+  request.Text = text;
   switch (type) {
     case mtWarning:
-      request.caption = "Warning";
-      request.icon = MessageIcon::Warning;
+      request.Caption = "Warning";
+      request.Icon = MessageIcon::Warning;
       break;
     case mtError:
-      request.caption = "Error";
-      request.icon = MessageIcon::Error;
+      request.Caption = "Error";
+      request.Icon = MessageIcon::Error;
       break;
     case mtInformation:
-      request.caption = "Information";
-      request.icon = MessageIcon::Information;
+      request.Caption = "Information";
+      request.Icon = MessageIcon::Information;
       break;
     case mtConfirmation:
-      request.caption = "Confirm";
-      request.icon = MessageIcon::Question;
+      request.Caption = "Confirm";
+      request.Icon = MessageIcon::Question;
       break;
     case mtCustom:
-      request.caption = Application().Title();
+      request.Caption = Application().Title();
       break;
   }
   // The order the classic dialog shows them in.
@@ -153,18 +153,18 @@ MessageRequest messageDlgRequest(const std::string& text, TMsgDlgType type,
   };
   for (const auto& [bit, result] : kOrder) {
     if ((buttons & bit) != 0) {
-      request.buttons.push_back(result);
+      request.Buttons.push_back(result);
     }
   }
-  if (request.buttons.empty()) {
-    request.buttons.push_back(mrOk);
+  if (request.Buttons.empty()) {
+    request.Buttons.push_back(mrOk);
   }
   // OK, else Yes, else Retry is the default, as in the classic dialog; otherwise the first.
-  request.defaultAnswer = request.buttons.front();
+  request.DefaultAnswer = request.Buttons.front();
   for (TModalResult preferred : {mrOk, mrYes, mrRetry}) {
-    for (TModalResult offered : request.buttons) {
+    for (TModalResult offered : request.Buttons) {
       if (offered == preferred) {
-        request.defaultAnswer = preferred;
+        request.DefaultAnswer = preferred;
         return request;
       }
     }
@@ -172,22 +172,22 @@ MessageRequest messageDlgRequest(const std::string& text, TMsgDlgType type,
   return request;
 }
 
-TModalResult MessageBox(const std::string& text, const std::string& caption,
+TModalResult messageBox(const std::string& text, const std::string& caption,
                         MessageBoxFlags flags) {
-  return backend().showMessage(messageBoxRequest(text, caption, flags));
+  return backend().runMessage(messageBoxRequest(text, caption, flags));
 }
 
-TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
-  return backend().showMessage(messageDlgRequest(text, type, buttons));
+TModalResult messageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+  return backend().runMessage(messageDlgRequest(text, type, buttons));
 }
 
-void InformationBox(const std::string& text) {
-  MessageDlg(text, mtInformation, mbOK);
+void informationBox(const std::string& text) {
+  messageDlg(text, mtInformation, mbOK);
 }
 
-void ShowMessage(const std::string& text) {
+void showMessage(const std::string& text) {
   MessageRequest request = messageBoxRequest(text, Application().Title(), MB_OK);
-  backend().showMessage(request);
+  backend().runMessage(request);
 }
 
 }  // namespace ui

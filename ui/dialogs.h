@@ -20,8 +20,8 @@ inline constexpr TOpenOptions ofPathMustExist = 32;
 inline constexpr TOpenOptions ofEnableSizing = 64;
 
 struct FileFilter {
-  std::string description;            // "Text Files (*.txt)"
-  std::vector<std::string> patterns;  // {"*.txt"}; "*.bat;*.lnk" gives two
+  std::string Description;            // "Text Files (*.txt)"
+  std::vector<std::string> Patterns;  // {"*.txt"}; "*.bat;*.lnk" gives two
   bool operator==(const FileFilter&) const = default;
 };
 // "Text Files (*.txt)|*.txt|All|*.*" as pairs. A description without a pattern gets "*".
@@ -96,28 +96,29 @@ inline constexpr TMsgDlgButtons mbRetry = 32;
 inline constexpr TMsgDlgButtons mbIgnore = 64;
 
 enum class MessageIcon { None, Error, Question, Warning, Information };
+// A message box (messageBox, informationBox, showMessage) or a message dialog (messageDlg).
+enum class MessageKind { Box, Dialog };
 
 // One box as the backend sees it: what to show and which answers it offers.
 struct MessageRequest {
-  enum Kind { Box, Dialog };
-  Kind kind = Box;
-  std::string caption;
-  std::string text;  // "\r" and "\n" are line breaks
-  MessageIcon icon = MessageIcon::None;
-  std::vector<TModalResult> buttons;  // in the order shown
-  TModalResult defaultAnswer = mrOk;  // Enter, and the headless answer when unscripted
+  MessageKind Kind = MessageKind::Box;
+  std::string Caption;
+  std::string Text;  // "\r" and "\n" are line breaks
+  MessageIcon Icon = MessageIcon::None;
+  std::vector<TModalResult> Buttons;  // in the order shown
+  TModalResult DefaultAnswer = mrOk;  // Enter, and the headless answer when unscripted
 };
 
 // A plain message box; returns the answer (mrOk = IDOK, mrYes = IDYES, ...).
-TModalResult MessageBox(const std::string& text, const std::string& caption,
+TModalResult messageBox(const std::string& text, const std::string& caption,
                         MessageBoxFlags flags = MB_OK);
 // A message dialog; its caption comes from its type ("Warning", "Error", "Information",
 // "Confirm"; the application title for mtCustom).
-TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
+TModalResult messageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
 // The information box with one OK button (caption "Information").
-void InformationBox(const std::string& text);
+void informationBox(const std::string& text);
 // The short message with one OK button, captioned with the application title.
-void ShowMessage(const std::string& text);
+void showMessage(const std::string& text);
 
 // The pieces, for tests and backends.
 MessageRequest messageBoxRequest(const std::string& text, const std::string& caption,

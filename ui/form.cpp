@@ -15,7 +15,7 @@ namespace {
 
 // Components in creation order, children of components (menu items of menu items) included.
 void collect(const TComponent& owner, std::vector<TComponent*>& out) {
-  for (TComponent* c : owner.components()) {
+  for (TComponent* c : owner.Components()) {
     out.push_back(c);
     collect(*c, out);
   }
@@ -53,7 +53,7 @@ TForm::~TForm() {
 }
 
 FormPeer* TForm::formPeer() const {
-  return static_cast<FormPeer*>(peer());
+  return static_cast<FormPeer*>(AttachedPeer());
 }
 
 int TForm::frameWidth() const {
@@ -139,7 +139,7 @@ void TForm::ensurePeers() {
   std::vector<TComponent*> all;
   collect(*this, all);
   for (TComponent* c : all) {
-    if (!peersAttached_ || c->peer() == nullptr) {
+    if (!peersAttached_ || c->AttachedPeer() == nullptr) {
       c->attachPeer(b);
     }
   }
@@ -232,7 +232,7 @@ void TForm::activate() {
   if (active_) {
     return;
   }
-  for (TForm* other : Application().forms()) {
+  for (TForm* other : Application().Forms()) {
     if (other != this && other->active_) {
       other->active_ = false;
       if (other->OnDeactivate) {
@@ -307,7 +307,7 @@ TModalResult TForm::showModal() {
     throw std::logic_error("cannot show the visible form " + ClassName() + " modally");
   }
   TForm* previouslyActive = nullptr;
-  for (TForm* form : Application().forms()) {
+  for (TForm* form : Application().Forms()) {
     if (form->active_) {
       previouslyActive = form;
     }
@@ -342,7 +342,7 @@ TModalResult TForm::showModal() {
   modal_ = false;
   hide();
   // The window that was active before gets the activation back, if it still shows.
-  auto& forms = Application().forms();
+  auto& forms = Application().Forms();
   bool stillThere = std::find(forms.begin(), forms.end(), previouslyActive) != forms.end();
   if (stillThere && previouslyActive->Visible()) {
     previouslyActive->activate();
@@ -373,10 +373,10 @@ void TForm::setActiveControl(TControl* control) {
   }
 }
 
-TButton* TForm::defaultButton() const {
+TButton* TForm::DefaultButton() const {
   return findButton(*this, true);
 }
-TButton* TForm::cancelButton() const {
+TButton* TForm::CancelButton() const {
   return findButton(*this, false);
 }
 
@@ -418,20 +418,20 @@ bool TForm::userKeyDown(Word key, TShiftState shift) {
   bool ownsReturn =
       dynamic_cast<TButton*>(target) != nullptr || dynamic_cast<TMemo*>(target) != nullptr;
   if (key == VK_RETURN && !ownsReturn) {
-    if (TButton* button = defaultButton()) {
+    if (TButton* button = DefaultButton()) {
       button->click();
       return true;
     }
   }
   if (key == VK_ESCAPE) {
-    if (TButton* button = cancelButton()) {
+    if (TButton* button = CancelButton()) {
       button->click();
       return true;
     }
   }
   auto* grid = dynamic_cast<TStringGrid*>(target);
-  if (key == VK_TAB && (grid == nullptr || !grid->hasOption(TStringGrid::goTabs))) {
-    std::vector<TControl*> order = tabOrderList();
+  if (key == VK_TAB && (grid == nullptr || !grid->hasOption(goTabs))) {
+    std::vector<TControl*> order = TabOrderList();
     if (!order.empty()) {
       auto it = std::find(order.begin(), order.end(), target);
       std::ptrdiff_t at = it == order.end() ? -1 : it - order.begin();
@@ -449,7 +449,7 @@ bool TForm::userKeyDown(Word key, TShiftState shift) {
 
 namespace {
 void addTabStops(const TWinControl& parent, std::vector<TControl*>& out) {
-  std::vector<TControl*> children = parent.controls();
+  std::vector<TControl*> children = parent.Controls();
   std::stable_sort(children.begin(), children.end(),
                    [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
   for (TControl* child : children) {
@@ -463,7 +463,7 @@ void addTabStops(const TWinControl& parent, std::vector<TControl*>& out) {
 }
 }  // namespace
 
-std::vector<TControl*> TForm::tabOrderList() const {
+std::vector<TControl*> TForm::TabOrderList() const {
   std::vector<TControl*> out;
   addTabStops(*this, out);
   return out;

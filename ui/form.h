@@ -103,10 +103,10 @@ class TForm : public TWinControl {
 
   // The buttons that Enter and Escape press: the visible, enabled button marked Default
   // (Cancel) in this form, or nullptr.
-  TButton* defaultButton() const;
-  TButton* cancelButton() const;
+  TButton* DefaultButton() const;
+  TButton* CancelButton() const;
 
-  TNotifyEvent OnCreate;  // run by TApplication::CreateForm
+  TNotifyEvent OnCreate;  // run by TApplication::createForm
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;
   TNotifyEvent OnActivate;
@@ -123,9 +123,9 @@ class TForm : public TWinControl {
   // the default button, Escape the cancel button, and Tab (Shift+Tab) moves the focus to the
   // next (previous) control with a tab stop, by TabOrder within each parent. A grid with
   // goTabs keeps Tab for its cells.
-  bool userKeyDown(Word key, TShiftState shift = ssNone) override;
+  bool userKeyDown(Word key, TShiftState shift = kNoShift) override;
   // The controls that Tab visits, in order.
-  std::vector<TControl*> tabOrderList() const;
+  std::vector<TControl*> TabOrderList() const;
 
  protected:
   std::unique_ptr<Peer> makePeer(Backend& backend) override;

@@ -49,7 +49,7 @@ TStringGrid::TStringGrid(TWinControl* parent) : TControl(parent) {
 }
 
 GridPeer* TStringGrid::gridPeer() const {
-  return static_cast<GridPeer*>(peer());
+  return static_cast<GridPeer*>(AttachedPeer());
 }
 
 void TStringGrid::setColCount(int count) {
@@ -125,7 +125,7 @@ const std::string& TStringGrid::Cells(int col, int row) const {
   return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
 }
 
-void TStringGrid::setCell(int col, int row, const std::string& text) {
+void TStringGrid::setCells(int col, int row, const std::string& text) {
   if (col < 0 || col >= colCount_ || row < 0 || row >= RowCount()) {
     throw std::out_of_range("grid cell " + cellName(col, row) + " outside " +
                             std::to_string(colCount_) + " columns and " +
@@ -150,7 +150,7 @@ const std::vector<std::string>& TStringGrid::Rows(int row) const {
 
 void TStringGrid::clearRow(int row) {
   for (int col = 0; col < colCount_; ++col) {
-    setCell(col, row, "");
+    setCells(col, row, "");
   }
 }
 
@@ -177,7 +177,7 @@ int TStringGrid::ColWidths(int col) const {
   return colWidths_[static_cast<std::size_t>(col)];
 }
 
-void TStringGrid::setColWidth(int col, int width) {
+void TStringGrid::setColWidths(int col, int width) {
   if (col < 0 || col >= colCount_) {
     throw std::out_of_range("grid column " + std::to_string(col) + " outside " +
                             std::to_string(colCount_) + " columns");
@@ -243,7 +243,7 @@ void TStringGrid::setEditorMode(bool on) {
   notify(Property::CurrentCell);
 }
 
-void TStringGrid::MoveRow(int from, int to) {
+void TStringGrid::moveRow(int from, int to) {
   if (from < 0 || from >= RowCount() || to < 0 || to >= RowCount()) {
     throw std::out_of_range("grid row move " + std::to_string(from) + " -> " + std::to_string(to) +
                             " outside " + std::to_string(RowCount()) + " rows");
@@ -262,7 +262,7 @@ void TStringGrid::MoveRow(int from, int to) {
   }
 }
 
-void TStringGrid::MoveColumn(int from, int to) {
+void TStringGrid::moveColumn(int from, int to) {
   if (from < 0 || from >= colCount_ || to < 0 || to >= colCount_) {
     throw std::out_of_range("grid column move " + std::to_string(from) + " -> " +
                             std::to_string(to) + " outside " + std::to_string(colCount_) +
@@ -337,7 +337,7 @@ bool TStringGrid::userMoveRow(int from, int to) {
   if (from < fixedRows_ || from >= RowCount() || to < fixedRows_ || to >= RowCount()) {
     return false;
   }
-  MoveRow(from, to);
+  moveRow(from, to);
   if (OnRowMoved) {
     OnRowMoved(from, to);
   }
@@ -349,7 +349,7 @@ bool TStringGrid::userEditCell(const std::string& text) {
     return false;
   }
   setEditorMode(true);
-  setCell(col_, row_, text);
+  setCells(col_, row_, text);
   if (OnSetEditText) {
     OnSetEditText(col_, row_, text);
   }

@@ -22,26 +22,6 @@ class GridPeer : public Peer {
 
 class TStringGrid : public TControl {
  public:
-  enum TDragMode { dmManual, dmAutomatic };
-  // Options, as a bit set.
-  using TGridOptions = unsigned;
-  static constexpr TGridOptions goFixedVertLine = 1;
-  static constexpr TGridOptions goFixedHorzLine = 2;
-  static constexpr TGridOptions goVertLine = 4;
-  static constexpr TGridOptions goHorzLine = 8;
-  static constexpr TGridOptions goRangeSelect = 16;
-  static constexpr TGridOptions goRowSizing = 32;
-  static constexpr TGridOptions goColSizing = 64;
-  static constexpr TGridOptions goRowMoving = 128;  // the user may drag rows by their fixed cell
-  static constexpr TGridOptions goColMoving = 256;
-  static constexpr TGridOptions goEditing = 512;  // cells are edited in place
-  static constexpr TGridOptions goTabs = 1024;    // Tab moves to the next cell
-  static constexpr TGridOptions goRowSelect = 2048;
-  static constexpr TGridOptions goAlwaysShowEditor = 4096;
-  static constexpr TGridOptions goThumbTracking = 8192;
-  static constexpr TGridOptions kDefaultOptions =
-      goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
-
   explicit TStringGrid(TWinControl* parent);
 
   int ColCount() const { return colCount_; }
@@ -57,7 +37,7 @@ class TStringGrid : public TControl {
 
   // Reading outside the grid gives ""; writing outside it throws std::out_of_range.
   const std::string& Cells(int col, int row) const;
-  void setCell(int col, int row, const std::string& text);
+  void setCells(int col, int row, const std::string& text);
   const std::vector<std::string>& Rows(int row) const;
   // Empties every cell of the row (the grid keeps its size).
   void clearRow(int row);
@@ -67,7 +47,7 @@ class TStringGrid : public TControl {
   int DefaultRowHeight() const { return defaultRowHeight_; }
   void setDefaultRowHeight(int height);
   int ColWidths(int col) const;
-  void setColWidth(int col, int width);
+  void setColWidths(int col, int width);
 
   // The current cell. Setting it moves the selection without any event; outside the grid the
   // value is ignored.
@@ -88,8 +68,8 @@ class TStringGrid : public TControl {
   void setEditorMode(bool on);
 
   // Moves a whole row, fixed cells included: `from` is taken out and put in at `to`.
-  void MoveRow(int from, int to);
-  void MoveColumn(int from, int to);
+  void moveRow(int from, int to);
+  void moveColumn(int from, int to);
 
   // The current cell changed to (col, row) from the user; handler may set `canSelect` false.
   std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
@@ -133,7 +113,7 @@ class TStringGrid : public TControl {
   int row_ = 1;
   int col_ = 1;
   int topRow_ = 1;
-  TGridOptions options_ = kDefaultOptions;
+  TGridOptions options_ = kDefaultGridOptions;
   TDragMode dragMode_ = dmManual;
   bool editorMode_ = false;
 };

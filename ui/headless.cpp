@@ -47,7 +47,7 @@ std::string withLineBreaks(const std::string& text) {
 }
 
 void addTexts(const TWinControl& parent, std::string& out) {
-  for (const TControl* control : parent.controls()) {
+  for (const TControl* control : parent.Controls()) {
     if (!control->Visible()) {
       continue;
     }
@@ -91,7 +91,7 @@ void HeadlessBackend::answerFileDialog(std::optional<std::string> path) {
   fileAnswers_.push_back(std::move(path));
 }
 
-std::vector<std::string> HeadlessBackend::unmet() const {
+std::vector<std::string> HeadlessBackend::Unmet() const {
   std::vector<std::string> out = mismatches_;
   for (const auto& script : modalScripts_) {
     out.push_back("modal form never shown: " + script.description);
@@ -127,7 +127,7 @@ void HeadlessBackend::runModal(TForm& form, const std::function<bool()>& done) {
   if (!modalScripts_.empty() && modalScripts_.front().matches(form)) {
     Expectation expectation = std::move(modalScripts_.front());
     modalScripts_.pop_front();
-    modalForms_[index].scripted = true;
+    modalForms_[index].Scripted = true;
     TModalResult result = expectation.script(form);
     if (result != mrNone && !done()) {
       form.setModalResult(result);
@@ -149,14 +149,14 @@ void HeadlessBackend::runModal(TForm& form, const std::function<bool()>& done) {
       std::fprintf(stderr, "%s refused to close; closed with Cancel\n", className.c_str());
     }
   }
-  modalForms_[index].result = form.ModalResult() == mrNone ? mrCancel : form.ModalResult();
+  modalForms_[index].Result = form.ModalResult() == mrNone ? mrCancel : form.ModalResult();
 }
 
 void HeadlessBackend::answerUnscripted(TForm& form) {
   if (echo_) {
     std::fputs(describe(form).c_str(), stderr);
   }
-  if (TButton* button = form.defaultButton()) {
+  if (TButton* button = form.DefaultButton()) {
     button->click();
   }
   if (form.ModalResult() == mrNone) {
@@ -164,33 +164,33 @@ void HeadlessBackend::answerUnscripted(TForm& form) {
   }
 }
 
-TModalResult HeadlessBackend::showMessage(const MessageRequest& request) {
-  MessageRecord record{request, request.defaultAnswer, false};
+TModalResult HeadlessBackend::runMessage(const MessageRequest& request) {
+  MessageRecord record{request, request.DefaultAnswer, false};
   if (!messageAnswers_.empty()) {
-    record.answer = messageAnswers_.front();
+    record.Answer = messageAnswers_.front();
     messageAnswers_.pop_front();
-    record.scripted = true;
+    record.Scripted = true;
   }
   if (echo_) {
-    std::fprintf(stderr, "[%s] %s -> %s\n", request.caption.c_str(),
-                 withLineBreaks(request.text).c_str(), answerName(record.answer));
+    std::fprintf(stderr, "[%s] %s -> %s\n", request.Caption.c_str(),
+                 withLineBreaks(request.Text).c_str(), answerName(record.Answer));
   }
   messages_.push_back(record);
-  return record.answer;
+  return record.Answer;
 }
 
 std::optional<std::string> HeadlessBackend::runFileDialog(const TOpenDialog& dialog) {
   FileDialogRecord record{dialog.isSave(),     dialog.Title(),    dialog.Filter(),
                           dialog.InitialDir(), dialog.FileName(), std::nullopt};
   if (!fileAnswers_.empty()) {
-    record.answer = fileAnswers_.front();
+    record.Answer = fileAnswers_.front();
     fileAnswers_.pop_front();
   } else if (echo_) {
     std::fprintf(stderr, "%s dialog \"%s\": no one to choose, cancelled\n",
                  dialog.isSave() ? "Save" : "Open", dialog.Title().c_str());
   }
   fileDialogs_.push_back(record);
-  return record.answer;
+  return record.Answer;
 }
 
 void HeadlessBackend::beep() {

@@ -18,37 +18,37 @@
 namespace ui {
 
 struct MessageRecord {
-  MessageRequest request;
-  TModalResult answer = mrNone;
-  bool scripted = false;
+  MessageRequest Request;
+  TModalResult Answer = mrNone;
+  bool Scripted = false;
 };
 
 struct FileDialogRecord {
-  bool save = false;
-  std::string title;
-  std::string filter;
-  std::string initialDir;
-  std::string fileName;  // proposed
-  std::optional<std::string> answer;
+  bool Save = false;
+  std::string Title;
+  std::string Filter;
+  std::string InitialDir;
+  std::string FileName;  // proposed
+  std::optional<std::string> Answer;
 };
 
 struct ModalRecord {
-  std::string className;
-  std::string caption;
-  TModalResult result = mrNone;
-  bool scripted = false;
+  std::string ClassName;
+  std::string Caption;
+  TModalResult Result = mrNone;
+  bool Scripted = false;
 };
 
 class HeadlessBackend : public Backend {
  public:
   // `echo`: print boxes and unscripted modal forms to standard error.
   explicit HeadlessBackend(bool echo = false);
-  std::string name() const override { return "headless"; }
+  std::string Name() const override { return "headless"; }
 
   // The handler acts on the form as a user would (sets controls, clicks buttons) and returns
   // the result; mrNone means "whatever ModalResult the form now holds", and if that is still
   // mrNone the form is closed as with its close box. Scripts are used in order; a form that
-  // does not match the next script is answered as if unscripted and noted in unmet().
+  // does not match the next script is answered as if unscripted and noted in Unmet().
   using ModalScript = std::function<TModalResult(TForm&)>;
   void expectModal(const std::string& className, ModalScript script);
   template <class Form>
@@ -67,18 +67,18 @@ class HeadlessBackend : public Backend {
   // dialogs are cancelled.
   void answerFileDialog(std::optional<std::string> path);
 
-  const std::vector<MessageRecord>& messages() const { return messages_; }
-  const std::vector<FileDialogRecord>& fileDialogs() const { return fileDialogs_; }
-  const std::vector<ModalRecord>& modalForms() const { return modalForms_; }
-  int beepCount() const { return beeps_; }
-  TCursor cursor() const { return cursor_; }
+  const std::vector<MessageRecord>& Messages() const { return messages_; }
+  const std::vector<FileDialogRecord>& FileDialogs() const { return fileDialogs_; }
+  const std::vector<ModalRecord>& ModalForms() const { return modalForms_; }
+  int BeepCount() const { return beeps_; }
+  TCursor Cursor() const { return cursor_; }
   // Scripts and answers not used, and modal forms that met the wrong script; empty when the
   // test went as planned.
-  std::vector<std::string> unmet() const;
+  std::vector<std::string> Unmet() const;
   void clearRecords();
 
   void runModal(TForm& form, const std::function<bool()>& done) override;
-  TModalResult showMessage(const MessageRequest& request) override;
+  TModalResult runMessage(const MessageRequest& request) override;
   std::optional<std::string> runFileDialog(const TOpenDialog& dialog) override;
   void beep() override;
   void cursorChanged(TCursor cursor) override { cursor_ = cursor; }

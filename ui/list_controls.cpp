@@ -13,23 +13,23 @@ TListBox::TListBox(TWinControl* parent) : TControl(parent) {
 void TListBox::itemsChanged(const StringsChange& change) {
   // The selection stays on its item while others come and go, as a list box's does.
   int selected = itemIndex_;
-  switch (change.kind) {
-    case StringsChange::Reset:
+  switch (change.Kind) {
+    case StringsChangeKind::Reset:
       selected = -1;
       break;
-    case StringsChange::Inserted:
-      if (selected >= change.index) {
+    case StringsChangeKind::Inserted:
+      if (selected >= change.Index) {
         ++selected;
       }
       break;
-    case StringsChange::Removed:
-      if (selected == change.index) {
+    case StringsChangeKind::Removed:
+      if (selected == change.Index) {
         selected = -1;
-      } else if (selected > change.index) {
+      } else if (selected > change.Index) {
         --selected;
       }
       break;
-    case StringsChange::Changed:
+    case StringsChangeKind::Changed:
       break;
   }
   notifyItems(change);
@@ -40,7 +40,7 @@ void TListBox::itemsChanged(const StringsChange& change) {
 }
 
 void TListBox::setSorted(bool sorted) {
-  if (sorted == items_.sorted()) {
+  if (sorted == items_.Sorted()) {
     return;
   }
   items_.setSorted(sorted);
@@ -48,7 +48,7 @@ void TListBox::setSorted(bool sorted) {
 }
 
 void TListBox::setItemIndex(int index) {
-  if (index < -1 || index >= items_.count()) {
+  if (index < -1 || index >= items_.Count()) {
     index = -1;
   }
   if (index == itemIndex_) {
@@ -58,12 +58,12 @@ void TListBox::setItemIndex(int index) {
   notify(Property::ItemIndex);
 }
 
-std::string TListBox::selectedText() const {
+std::string TListBox::SelectedText() const {
   return itemIndex_ < 0 ? "" : items_[itemIndex_];
 }
 
 bool TListBox::userClickItem(int index, TMouseButton button) {
-  if (!isUserReachable() || index < 0 || index >= items_.count()) {
+  if (!isUserReachable() || index < 0 || index >= items_.Count()) {
     return false;
   }
   setItemIndex(index);
@@ -77,7 +77,7 @@ bool TListBox::userClickItem(int index, TMouseButton button) {
 }
 
 bool TListBox::userSelect(int index) {
-  if (!isUserReachable() || index < 0 || index >= items_.count()) {
+  if (!isUserReachable() || index < 0 || index >= items_.Count()) {
     return false;
   }
   setItemIndex(index);
@@ -96,11 +96,11 @@ void TListBox::defaultKeyDown(Word key, TShiftState) {
   } else if (key == VK_HOME) {
     next = 0;
   } else if (key == VK_END) {
-    next = items_.count() - 1;
+    next = items_.Count() - 1;
   } else {
     return;
   }
-  if (next >= 0 && next < items_.count() && next != itemIndex_) {
+  if (next >= 0 && next < items_.Count() && next != itemIndex_) {
     userSelect(next);
   }
 }
@@ -115,7 +115,7 @@ TTabSet::TTabSet(TWinControl* parent) : TControl(parent) {
   setBounds(0, 0, 185, 21);
   tabs_.setObserver([this](const StringsChange& change) {
     notifyItems(change);
-    if (tabIndex_ >= tabs_.count()) {
+    if (tabIndex_ >= tabs_.Count()) {
       tabIndex_ = -1;
       notify(Property::ItemIndex);
     }
@@ -123,7 +123,7 @@ TTabSet::TTabSet(TWinControl* parent) : TControl(parent) {
 }
 
 void TTabSet::setTabIndex(int index) {
-  if (index < -1 || index >= tabs_.count()) {
+  if (index < -1 || index >= tabs_.Count()) {
     index = -1;
   }
   if (index == tabIndex_) {
@@ -137,7 +137,7 @@ void TTabSet::setTabIndex(int index) {
 }
 
 bool TTabSet::userSelectTab(int index) {
-  if (!isUserReachable() || index < 0 || index >= tabs_.count()) {
+  if (!isUserReachable() || index < 0 || index >= tabs_.Count()) {
     return false;
   }
   setTabIndex(index);

@@ -94,7 +94,7 @@ bool TMenuItem::isUserReachable() const {
       return false;
     }
   }
-  TForm* form = ownerForm();
+  TForm* form = OwnerForm();
   return form != nullptr && form->Visible() && form->Menu() == menu_ && form->Enabled() &&
          Application().acceptsUserInput(*form);
 }
@@ -123,7 +123,7 @@ TMainMenu::~TMainMenu() {
   for (TMenuItem* item : items_) {
     item->menu_ = nullptr;
   }
-  TForm* form = ownerForm();
+  TForm* form = OwnerForm();
   if (form != nullptr && form->Menu() == this) {
     form->setMenu(nullptr);
   }
@@ -135,7 +135,7 @@ TMenuItem* findIn(const std::vector<TMenuItem*>& items, const std::string& name)
     if (item->Name() == name) {
       return item;
     }
-    if (TMenuItem* found = findIn(item->items(), name)) {
+    if (TMenuItem* found = findIn(item->Items(), name)) {
       return found;
     }
   }

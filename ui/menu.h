@@ -19,10 +19,10 @@ class TMenuItem : public TComponent {
   explicit TMenuItem(TMenuItem* parent, const std::string& caption = "");
   ~TMenuItem() override;
 
-  TMenuItem* parentItem() const { return parentItem_; }
-  TMainMenu* menu() const { return menu_; }
-  const std::vector<TMenuItem*>& items() const { return items_; }
-  int count() const { return static_cast<int>(items_.size()); }
+  TMenuItem* Parent() const { return parentItem_; }
+  TMainMenu* Menu() const { return menu_; }
+  const std::vector<TMenuItem*>& Items() const { return items_; }
+  int Count() const { return static_cast<int>(items_.size()); }
   bool isSeparator() const { return caption_ == "-"; }
 
   // "&" marks the access key ("E&xit").
@@ -67,7 +67,7 @@ class TMainMenu : public TComponent {
   explicit TMainMenu(TForm* form);
   ~TMainMenu() override;
 
-  const std::vector<TMenuItem*>& items() const { return items_; }
+  const std::vector<TMenuItem*>& Items() const { return items_; }
   // Finds an item anywhere in the tree by its Name; nullptr when absent.
   TMenuItem* findItem(const std::string& name) const;
 

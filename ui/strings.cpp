@@ -10,19 +10,19 @@ const std::string kEmpty;
 }
 
 const std::string& TStrings::operator[](int index) const {
-  if (index < 0 || index >= count()) {
+  if (index < 0 || index >= Count()) {
     return kEmpty;
   }
   return items_[static_cast<std::size_t>(index)];
 }
 
 int TStrings::add(const std::string& text) {
-  int index = count();
+  int index = Count();
   if (sorted_) {
     index = static_cast<int>(std::upper_bound(items_.begin(), items_.end(), text) - items_.begin());
   }
   items_.insert(items_.begin() + index, text);
-  notify(StringsChange::Inserted, index);
+  notify(StringsChangeKind::Inserted, index);
   return index;
 }
 
@@ -30,35 +30,35 @@ void TStrings::insert(int index, const std::string& text) {
   if (sorted_) {
     throw std::logic_error("insert at a position is not allowed on a sorted list");
   }
-  if (index < 0 || index > count()) {
+  if (index < 0 || index > Count()) {
     throw std::out_of_range("list index " + std::to_string(index) + " out of bounds");
   }
   items_.insert(items_.begin() + index, text);
-  notify(StringsChange::Inserted, index);
+  notify(StringsChangeKind::Inserted, index);
 }
 
 void TStrings::erase(int index) {
-  if (index < 0 || index >= count()) {
+  if (index < 0 || index >= Count()) {
     throw std::out_of_range("list index " + std::to_string(index) + " out of bounds");
   }
   items_.erase(items_.begin() + index);
-  notify(StringsChange::Removed, index);
+  notify(StringsChangeKind::Removed, index);
 }
 
-void TStrings::set(int index, const std::string& text) {
+void TStrings::setStrings(int index, const std::string& text) {
   if (sorted_) {
     throw std::logic_error("replacing an item is not allowed on a sorted list");
   }
-  if (index < 0 || index >= count()) {
+  if (index < 0 || index >= Count()) {
     throw std::out_of_range("list index " + std::to_string(index) + " out of bounds");
   }
   items_[static_cast<std::size_t>(index)] = text;
-  notify(StringsChange::Changed, index);
+  notify(StringsChangeKind::Changed, index);
 }
 
 void TStrings::clear() {
   items_.clear();
-  notify(StringsChange::Reset, -1);
+  notify(StringsChangeKind::Reset, -1);
 }
 
 void TStrings::assign(const std::vector<std::string>& items) {
@@ -66,7 +66,7 @@ void TStrings::assign(const std::vector<std::string>& items) {
   if (sorted_) {
     std::stable_sort(items_.begin(), items_.end());
   }
-  notify(StringsChange::Reset, -1);
+  notify(StringsChangeKind::Reset, -1);
 }
 
 int TStrings::indexOf(const std::string& text) const {
@@ -74,7 +74,7 @@ int TStrings::indexOf(const std::string& text) const {
   return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
 }
 
-std::string TStrings::text() const {
+std::string TStrings::Text() const {
   std::string out;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     if (i > 0) {
@@ -115,11 +115,11 @@ void TStrings::setSorted(bool sorted) {
   sorted_ = sorted;
   if (sorted_ && !std::is_sorted(items_.begin(), items_.end())) {
     std::stable_sort(items_.begin(), items_.end());
-    notify(StringsChange::Reset, -1);
+    notify(StringsChangeKind::Reset, -1);
   }
 }
 
-void TStrings::notify(StringsChange::Kind kind, int index) {
+void TStrings::notify(StringsChangeKind kind, int index) {
   if (observer_) {
     observer_(StringsChange{kind, index});
   }

@@ -23,7 +23,7 @@ class TTimer : public TComponent {
   // May be set or replaced at any time; a tick without a handler does nothing.
   TNotifyEvent OnTimer;
 
-  bool running() const { return id_ != 0; }  // holds a platform timer now
+  bool Running() const { return id_ != 0; }  // holds a platform timer now
 
  private:
   void restart();

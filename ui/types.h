@@ -60,7 +60,7 @@ inline constexpr Word VK_DELETE = 46;
 
 // Bit set of modifier keys and mouse buttons held during an input event.
 using TShiftState = unsigned;
-inline constexpr TShiftState ssNone = 0;
+inline constexpr TShiftState kNoShift = 0;  // the empty set: no key or button held
 inline constexpr TShiftState ssShift = 1;
 inline constexpr TShiftState ssAlt = 2;
 inline constexpr TShiftState ssCtrl = 4;
@@ -74,6 +74,39 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TCursor : int { crDefault = 0, crHourGlass = -11 };
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// The controls' own enumerations, at namespace scope with their classic prefixes, so a form
+// declaration reads `.Kind = ui::bkCancel` and `.ScrollBars = ui::ssVertical`.
+
+// A bit button's kind sets its standard caption, modal result and role.
+enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkYes, bkNo, bkClose, bkHelp };
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum TBevelCut { bvNone, bvLowered, bvRaised };
+enum TTrackBarOrientation { trHorizontal, trVertical };
+enum TTickMark { tmBottomRight, tmTopLeft, tmBoth };
+enum TTickStyle { tsNone, tsAuto, tsManual };
+enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
+enum TBrushStyle { bsSolid, bsClear };
+enum TDragMode { dmManual, dmAutomatic };
+
+// String grid options, as a bit set.
+using TGridOptions = unsigned;
+inline constexpr TGridOptions goFixedVertLine = 1;
+inline constexpr TGridOptions goFixedHorzLine = 2;
+inline constexpr TGridOptions goVertLine = 4;
+inline constexpr TGridOptions goHorzLine = 8;
+inline constexpr TGridOptions goRangeSelect = 16;
+inline constexpr TGridOptions goRowSizing = 32;
+inline constexpr TGridOptions goColSizing = 64;
+inline constexpr TGridOptions goRowMoving = 128;  // the user may drag rows by their fixed cell
+inline constexpr TGridOptions goColMoving = 256;
+inline constexpr TGridOptions goEditing = 512;  // cells are edited in place
+inline constexpr TGridOptions goTabs = 1024;    // Tab moves to the next cell
+inline constexpr TGridOptions goRowSelect = 2048;
+inline constexpr TGridOptions goAlwaysShowEditor = 4096;
+inline constexpr TGridOptions goThumbTracking = 8192;
+inline constexpr TGridOptions kDefaultGridOptions =
+    goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
 
 struct TFont {
   std::string Name;  // empty: the backend's default face

@@ -139,9 +139,9 @@ class AsciiLinkAgainstSimulator : public platform::testing::VirtualLoopTest,
   shared::ResponseAssembler assembler_{
       shared::ResponseAssembler::kMsgCenterLineLimit,
       [this](const shared::ResponseLine& line) {
-        lastLine_ = line.text;
-        if (replyRule(line).Action != ReplyAction::None || shared::eventCodeOf(line.token)) {
-          lines_.push_back(line.text.substr(0, 4));
+        lastLine_ = line.Text;
+        if (replyRule(line).Action != ReplyAction::None || shared::eventCodeOf(line.Token)) {
+          lines_.push_back(line.Text.substr(0, 4));
         }
       },
       [this] { prompted_ = true; }};

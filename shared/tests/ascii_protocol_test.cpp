@@ -117,13 +117,13 @@ class DataTextDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 TEST_P(DataTextDecodeTest, Decodes) {
   const DecodeCase& c = GetParam();
   const DecodedDataText decoded = decodeDataText(c.text);
-  EXPECT_EQ(decoded.ok(), c.valid) << decoded.error;
+  EXPECT_EQ(decoded.isValid(), c.valid) << decoded.Error;
   if (c.valid) {
-    EXPECT_EQ(decoded.bytes, c.bytes);
+    EXPECT_EQ(decoded.Bytes, c.bytes);
   } else {
-    EXPECT_FALSE(decoded.error.empty());
-    EXPECT_EQ(decoded.errorOffset, c.errorOffset);
-    EXPECT_TRUE(decoded.bytes.empty()) << "no partial result on invalid input";
+    EXPECT_FALSE(decoded.Error.empty());
+    EXPECT_EQ(decoded.ErrorOffset, c.errorOffset);
+    EXPECT_TRUE(decoded.Bytes.empty()) << "no partial result on invalid input";
   }
 }
 
@@ -256,8 +256,8 @@ TEST_P(ResponseAssemblerTest, Assembles) {
   ResponseAssembler assembler(
       c.limit,
       [&](const ResponseLine& line) {
-        lines.push_back(line.text);
-        tokens.push_back(line.token);
+        lines.push_back(line.Text);
+        tokens.push_back(line.Token);
       },
       [&] { ++prompts; });
   assembler.setAwaitingPrompt(c.awaitingPrompt);
@@ -369,12 +369,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ResponseAssembler, ResetDropsAPartialLine) {
   std::vector<std::string> lines;
   ResponseAssembler assembler(kCenter,
-                              [&](const ResponseLine& line) { lines.push_back(line.text); }, {});
+                              [&](const ResponseLine& line) { lines.push_back(line.Text); }, {});
   for (char ch : std::string("/MT"))
     assembler.Feed(static_cast<std::uint8_t>(ch));
-  EXPECT_EQ(assembler.fillCount(), 4u);
+  EXPECT_EQ(assembler.FillCount(), 4u);
   assembler.Reset();
-  EXPECT_EQ(assembler.fillCount(), 1u);
+  EXPECT_EQ(assembler.FillCount(), 1u);
   for (char ch : std::string("/OCC\r"))
     assembler.Feed(static_cast<std::uint8_t>(ch));
   EXPECT_EQ(lines, (std::vector<std::string>{"/OCC"}));
@@ -387,11 +387,11 @@ TEST(ResponseAssembler, HandlerMayFeedTheNextLine) {
   ResponseAssembler* self = nullptr;
   ResponseAssembler assembler(kCenter,
                               [&](const ResponseLine& line) {
-                                lines.push_back(line.text);
-                                if (line.token == T::SlaveTxRequest) {
+                                lines.push_back(line.Text);
+                                if (line.Token == T::SlaveTxRequest) {
                                   for (char ch : std::string("/STC\r"))
                                     self->Feed(static_cast<std::uint8_t>(ch));
-                                  EXPECT_EQ(line.text, "/STR")
+                                  EXPECT_EQ(line.Text, "/STR")
                                       << "the line being handled must stay intact";
                                 }
                               },
@@ -400,8 +400,8 @@ TEST(ResponseAssembler, HandlerMayFeedTheNextLine) {
   for (char ch : std::string("/STR\r"))
     assembler.Feed(static_cast<std::uint8_t>(ch));
   EXPECT_EQ(lines, (std::vector<std::string>{"/STR", "/STC"}));
-  EXPECT_EQ(assembler.lastLine().text, "/STC");
-  EXPECT_EQ(assembler.fillCount(), 1u);
+  EXPECT_EQ(assembler.LastLine().Text, "/STC");
+  EXPECT_EQ(assembler.FillCount(), 1u);
 }
 
 }  // namespace

@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   shared::ResponseAssembler lines(
       limit,
       [&](const shared::ResponseLine& line) {
-        if (line.text.size() > limit || line.text.find_first_of("\r\n*") != std::string::npos) {
+        if (line.Text.size() > limit || line.Text.find_first_of("\r\n*") != std::string::npos) {
           __builtin_trap();
         }
-        if (line.text.size() % 7 == 3) {
+        if (line.Text.size() % 7 == 3) {
           assembler->Reset();  // handlers may reset the assembler while it hands a line over
         }
       },

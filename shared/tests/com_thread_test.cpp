@@ -71,7 +71,7 @@ class ComThreadTest : public ::testing::TestWithParam<LineKind> {
 TEST_P(ComThreadTest, BurstArrivesInOrderOneCallPerByte) {
   Deliveries got;
   TComThread reader(port_, got.handler());
-  reader.Resume();
+  reader.resume();
   const std::vector<std::uint8_t> sent = burst(4000);
   std::thread sender([&] { line_->send(sent); });
   EXPECT_TRUE(pumpUntil([&] { return got.bytes.size() >= sent.size(); }));
@@ -79,7 +79,7 @@ TEST_P(ComThreadTest, BurstArrivesInOrderOneCallPerByte) {
   pumpFor(150);  // a doubled byte would show up here
   EXPECT_EQ(got.bytes, sent);
   EXPECT_FALSE(got.highByteSet);
-  reader.Halt();
+  reader.halt();
 }
 
 // A reply that is there at once reaches the handler in one hand-over: the main loop runs
@@ -99,12 +99,12 @@ TEST_P(ComThreadTest, BytesThatArriveTogetherAreHandedOverInOneCall) {
     if (got.size() == 1)
       platform::Loop::post(window, 1, 0, 0);
   });
-  reader.Resume();
+  reader.resume();
   const std::vector<std::uint8_t> reply = burst(40);
   line_->send(reply);
   EXPECT_TRUE(pumpUntil([&] { return got.size() >= reply.size() && loopRan; }));
   EXPECT_EQ(deliveredBeforeTheLoopRan, reply.size());
-  reader.Halt();
+  reader.halt();
   loop.destroyWindow(window);
 }
 
@@ -121,14 +121,14 @@ TEST_P(ComThreadTest, BytesArrivingDuringAHandOverFollowIt) {
       pumpFor(50);
     }
   });
-  reader.Resume();
+  reader.resume();
   line_->send(first);
   std::vector<std::uint8_t> expected = first;
   expected.insert(expected.end(), second.begin(), second.end());
   EXPECT_TRUE(pumpUntil([&] { return got.size() >= expected.size(); }));
   pumpFor(150);  // a doubled byte would show up here
   EXPECT_EQ(got, expected);
-  reader.Halt();
+  reader.halt();
 }
 
 TEST_P(ComThreadTest, RunsBelowNormalPriorityAndEndsOnHalt) {
@@ -136,20 +136,20 @@ TEST_P(ComThreadTest, RunsBelowNormalPriorityAndEndsOnHalt) {
   Deliveries got;
   TComThread reader(port_, got.handler());
   EXPECT_EQ(threadCount(), threadsAtStart_) << "created suspended: no thread yet";
-  reader.Resume();
-  EXPECT_TRUE(reader.running());
+  reader.resume();
+  EXPECT_TRUE(reader.Running());
   EXPECT_TRUE(pumpUntil([&] { return niceThreadCount() == niceAtStart + 1; }));
   pumpFor(350);  // a few empty reads
   EXPECT_TRUE(got.bytes.empty());
-  reader.Halt();
-  EXPECT_FALSE(reader.running());
+  reader.halt();
+  EXPECT_FALSE(reader.Running());
   EXPECT_EQ(threadCount(), threadsAtStart_);
 }
 
 TEST_P(ComThreadTest, NothingIsDeliveredOnceTheHaltHasBegun) {
   Deliveries got;
   TComThread reader(port_, got.handler());
-  reader.Resume();
+  reader.resume();
   std::atomic<bool> sending{true};
   std::thread sender([&] {
     while (sending) {
@@ -158,7 +158,7 @@ TEST_P(ComThreadTest, NothingIsDeliveredOnceTheHaltHasBegun) {
     }
   });
   ASSERT_TRUE(pumpUntil([&] { return got.bytes.size() > 200; }));
-  reader.Halt();
+  reader.halt();
   const std::size_t atHalt = got.bytes.size();
   pumpFor(300);
   sending = false;
@@ -171,11 +171,11 @@ TEST_P(ComThreadTest, NothingIsDeliveredOnceTheHaltHasBegun) {
 TEST_P(ComThreadTest, HaltWithdrawsAQueuedHandOver) {
   Deliveries got;
   TComThread reader(port_, got.handler());
-  reader.Resume();
+  reader.resume();
   line_->send({'*'});
   std::this_thread::sleep_for(std::chrono::milliseconds(250));  // no loop pass meanwhile
   const auto before = std::chrono::steady_clock::now();
-  reader.Halt();
+  reader.halt();
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000));
   pumpFor(150);
   EXPECT_TRUE(got.bytes.empty());
@@ -189,11 +189,11 @@ TEST_P(ComThreadTest, HaltAndCloseFromInsideTheHandOver) {
   reader = std::make_unique<TComThread>(port_, [&](std::uint16_t value) {
     got.push_back(static_cast<std::uint8_t>(value));
     if (value == '\r') {
-      reader->Halt();
+      reader->halt();
       port_.close();
     }
   });
-  reader->Resume();
+  reader->resume();
   line_->send({'/', 'C', 'C', 'C', '\r', '/', 'O', 'C', 'C', '\r'});
   EXPECT_TRUE(pumpUntil([&] { return !port_.isOpen(); }));
   pumpFor(200);
@@ -209,7 +209,7 @@ TEST_P(ComThreadTest, ReaderDestroyedInsideItsOwnHandOver) {
     ++calls;
     reader.reset();
   });
-  reader->Resume();
+  reader->resume();
   line_->send({'a', 'b', 'c'});
   EXPECT_TRUE(pumpUntil([&] { return calls > 0; }));
   pumpFor(200);
@@ -223,22 +223,22 @@ TEST_P(ComThreadTest, OpenCloseOpenLeavesExactlyOneDeliveringReader) {
   Deliveries second;
   // The first link's reader is halted and, as in the programs, kept until the next open.
   TComThread firstReader(port_, first.handler());
-  firstReader.Resume();
+  firstReader.resume();
   line_->send({'1'});
   ASSERT_TRUE(pumpUntil([&] { return first.bytes.size() == 1; }));
-  firstReader.Halt();
+  firstReader.halt();
   port_.close();
 
   ASSERT_TRUE(line_->openHost(port_).ok());
   TComThread secondReader(port_, second.handler());
-  secondReader.Resume();
+  secondReader.resume();
   const std::vector<std::uint8_t> sent = burst(500);
   line_->send(sent);
   EXPECT_TRUE(pumpUntil([&] { return second.bytes.size() >= sent.size(); }));
   pumpFor(150);
   EXPECT_EQ(second.bytes, sent);
   EXPECT_EQ(first.bytes, (std::vector<std::uint8_t>{'1'}));
-  secondReader.Halt();
+  secondReader.halt();
 }
 
 #ifndef SHARED_READER_OVER_PTY
@@ -255,11 +255,11 @@ TEST(ComThreadOnAFailingLine, DeliversWhatWasReadBeforeTheFailure) {
   const std::vector<std::uint8_t> reply{'/', 'S', 'N', 'A', '\r'};
   adapter->write(reply);
   adapter.reset();
-  reader.Resume();
+  reader.resume();
   EXPECT_TRUE(pumpUntil([&] { return got.bytes.size() >= reply.size(); }));
   pumpFor(100);
   EXPECT_EQ(got.bytes, reply);
-  reader.Halt();
+  reader.halt();
   port.close();
   EXPECT_EQ(threadCount(), threadsAtStart);
 }
@@ -277,9 +277,9 @@ TEST_P(ComThreadTest, FailingPortDoesNotSpin) {
   Deliveries got;
   TComThread reader(closed, got.handler());
   const double before = processCpuSeconds();
-  reader.Resume();
+  reader.resume();
   pumpFor(400);
-  reader.Halt();
+  reader.halt();
   EXPECT_LT(processCpuSeconds() - before, 0.2);
   EXPECT_TRUE(got.bytes.empty());
 }

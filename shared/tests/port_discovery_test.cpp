@@ -24,9 +24,9 @@ class DiscoveryTest : public ::testing::Test {
 
   int discover(AdapterModel model, Program program = Program::MsgCenter) {
     DiscoveryReport report;
-    report.portsFound = [this] { status = "<<Link Closed>>"; };
-    report.noPortFound = [this](const std::string& text) { status = text; };
-    report.repaint = [this] { ++repaints; };
+    report.OnPortsFound = [this] { status = "<<Link Closed>>"; };
+    report.OnNoPortFound = [this](const std::string& text) { status = text; };
+    report.OnRepaint = [this] { ++repaints; };
     return DiscoverPorts(model, program, controls(), report);
   }
 
@@ -49,8 +49,8 @@ TEST_F(DiscoveryTest, UsbPortsFiveAndTwelveWithTheirInstanceNames) {
   ports.addPty(3);                         // a plain serial port
 
   EXPECT_EQ(discover(AdapterModel::VantorLX), 2);
-  EXPECT_EQ(PortList.Items().strings(), (Strings{" 5", "12", " "}));
-  EXPECT_EQ(SNListBox.Items().strings(), (Strings{" 5=LX0005", "12=LX0012", " "}));
+  EXPECT_EQ(PortList.Items().Strings(), (Strings{" 5", "12", " "}));
+  EXPECT_EQ(SNListBox.Items().Strings(), (Strings{" 5=LX0005", "12=LX0012", " "}));
   EXPECT_EQ(PortList.ItemIndex(), 0);
   EXPECT_FALSE(PortList.Sorted()) << "later additions must not be sorted in";
   EXPECT_EQ(PortList.Hint(), "Select PC Communications Port");
@@ -61,7 +61,7 @@ TEST_F(DiscoveryTest, UsbPortsFiveAndTwelveWithTheirInstanceNames) {
   PortList.setItemIndex(1);
   UpdateSerialNumber(AdapterModel::VantorLX, controls());
   EXPECT_EQ(SNBox.Text(), "SN# LX0012");
-  EXPECT_EQ(portNumberOfEntry(PortList.selectedText()), 12);
+  EXPECT_EQ(portNumberOfEntry(PortList.SelectedText()), 12);
 
   PortList.setItemIndex(2);  // the closing " "
   UpdateSerialNumber(AdapterModel::VantorLX, controls());
@@ -76,8 +76,8 @@ TEST_F(DiscoveryTest, PortScanListsEveryOpenablePortInOrder) {
   ports.describeUsb(3, 0x0204, "LX0003");  // a USB adapter is still a port to scan
 
   EXPECT_EQ(discover(AdapterModel::VantorQX), 2);
-  EXPECT_EQ(PortList.Items().strings(), (Strings{"3", "17", " "}));
-  EXPECT_EQ(SNListBox.Items().strings(), (Strings{" "}));
+  EXPECT_EQ(PortList.Items().Strings(), (Strings{"3", "17", " "}));
+  EXPECT_EQ(SNListBox.Items().Strings(), (Strings{" "}));
   EXPECT_EQ(SNBox.Text(), "Not Available");
   EXPECT_FALSE(SNBox.Visible());
   EXPECT_GE(repaints, 3) << "once at the start and after each port found";
@@ -95,7 +95,7 @@ TEST_F(DiscoveryTest, PortHeldElsewhereIsNotListed) {
   EXPECT_FALSE(ProbePort(4));
   EXPECT_TRUE(ProbePort(6));
   EXPECT_EQ(discover(AdapterModel::VantorDU), 1);
-  EXPECT_EQ(PortList.Items().strings(), (Strings{" 6", " "}));
+  EXPECT_EQ(PortList.Items().Strings(), (Strings{" 6", " "}));
   EXPECT_EQ(SNBox.Text(), "SN# DU0006");
   holder.close();
   EXPECT_TRUE(ProbePort(4)) << "probing must not leave a port held";
@@ -151,10 +151,10 @@ TEST_P(NothingFoundTest, ShowsNoneAndTheModelsText) {
     ASSERT_TRUE(holder.open(2, platform::LineSettings{}).ok());
   }
   EXPECT_EQ(discover(c.model, c.program), 0);
-  EXPECT_EQ(PortList.Items().strings(), (Strings{"None", " "}));
-  EXPECT_EQ(SNListBox.Items().strings(), (Strings{"None", " "}));
+  EXPECT_EQ(PortList.Items().Strings(), (Strings{"None", " "}));
+  EXPECT_EQ(SNListBox.Items().Strings(), (Strings{"None", " "}));
   EXPECT_EQ(PortList.ItemIndex(), 0);
-  EXPECT_EQ(portNumberOfEntry(PortList.selectedText()), 0);
+  EXPECT_EQ(portNumberOfEntry(PortList.SelectedText()), 0);
   EXPECT_EQ(status, c.status);
   EXPECT_EQ(PortList.Hint(), c.hint);
   EXPECT_EQ(SNBox.Text(), "Not Available");
@@ -192,8 +192,8 @@ TEST_F(DiscoveryTest, RefreshReplacesTheEarlierResult) {
   ports.describeUsb(5, 0x0207, "DR0005");
   EXPECT_EQ(discover(AdapterModel::Dorrit), 1);
   EXPECT_EQ(discover(AdapterModel::VantorLX), 0);
-  EXPECT_EQ(PortList.Items().strings(), (Strings{"None", " "}));
-  EXPECT_EQ(SNListBox.Items().strings(), (Strings{"None", " "}));
+  EXPECT_EQ(PortList.Items().Strings(), (Strings{"None", " "}));
+  EXPECT_EQ(SNListBox.Items().Strings(), (Strings{"None", " "}));
 }
 
 TEST(SerialNumber, ModelsWithoutUsbSearchShowNone) {

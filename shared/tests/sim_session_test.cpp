@@ -91,8 +91,8 @@ TEST_F(SimulatorSession, DiscoverOpenResetAndOpenTheLink) {
   startSimulator({"--model", "qx", "--port", "5"}, 5);
 
   ASSERT_EQ(DiscoverPorts(AdapterModel::VantorQX, Program::MsgCenter, controls()), 1);
-  EXPECT_EQ(PortList.Items().strings(), (Strings{"5", " "}));
-  const int portNumber = portNumberOfEntry(PortList.selectedText());
+  EXPECT_EQ(PortList.Items().Strings(), (Strings{"5", " "}));
+  const int portNumber = portNumberOfEntry(PortList.SelectedText());
   ASSERT_EQ(portNumber, 5);
 
   platform::SerialPort port;
@@ -103,7 +103,7 @@ TEST_F(SimulatorSession, DiscoverOpenResetAndOpenTheLink) {
   int prompts = 0;
   ResponseAssembler assembler(
       ResponseAssembler::kMsgCenterLineLimit,
-      [&](const ResponseLine& line) { lines.push_back(line.text); },
+      [&](const ResponseLine& line) { lines.push_back(line.Text); },
       [&] {
         // The Message Center's initialisation step, cut to its last command.
         ++prompts;
@@ -113,7 +113,7 @@ TEST_F(SimulatorSession, DiscoverOpenResetAndOpenTheLink) {
   assembler.Reset();
   auto reader = std::make_unique<TComThread>(
       port, [&](std::uint16_t value) { assembler.Feed(static_cast<std::uint8_t>(value)); });
-  reader->Resume();
+  reader->resume();
 
   // The three-speed reset: only the one at 19,200 is heard, and answered with "*".
   EXPECT_TRUE(WriteCommand(commands, resetCharacters()));
@@ -129,7 +129,7 @@ TEST_F(SimulatorSession, DiscoverOpenResetAndOpenTheLink) {
   EXPECT_TRUE(loop.runUntil([&] { return !lines.empty(); }, kReplyWait));
   EXPECT_EQ(prompts, 1);
   EXPECT_EQ(lines, (Strings{"/OCC"}));
-  EXPECT_EQ(assembler.lastLine().token, ResponseToken::OpenComplete);
+  EXPECT_EQ(assembler.LastLine().Token, ResponseToken::OpenComplete);
 
   // A transfer to the simulator's EEPROM, then the close as the programs do it.
   lines.clear();
@@ -148,7 +148,7 @@ TEST_F(SimulatorSession, DiscoverOpenResetAndOpenTheLink) {
   EXPECT_EQ(lines[3], "/CCC");
 
   EXPECT_TRUE(WriteCommand(commands, resetCharacters()));
-  reader->Halt();
+  reader->halt();
   EXPECT_TRUE(port.close().ok());
   reader.reset();
 }
@@ -158,8 +158,8 @@ TEST_F(SimulatorSession, UsbAdapterIsFoundWithItsSerialNumber) {
   ports.addPty(3);  // a plain port beside it
 
   ASSERT_EQ(DiscoverPorts(AdapterModel::VantorLX, Program::MsgManager, controls()), 1);
-  EXPECT_EQ(PortList.Items().strings(), (Strings{"12", " "}));
-  EXPECT_EQ(SNListBox.Items().strings(), (Strings{"12=LXSIM0012", " "}));
+  EXPECT_EQ(PortList.Items().Strings(), (Strings{"12", " "}));
+  EXPECT_EQ(SNListBox.Items().Strings(), (Strings{"12=LXSIM0012", " "}));
   EXPECT_EQ(SNBox.Text(), "SN# LXSIM0012");
   EXPECT_TRUE(SNBox.Visible());
 }

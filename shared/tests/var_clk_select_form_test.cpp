@@ -18,8 +18,8 @@ class VarClkSelectFormTest : public ::testing::Test {
         ui::setBackend(std::make_unique<ui::HeadlessBackend>()));
   }
   void TearDown() override {
-    EXPECT_TRUE(headless->unmet().empty());
-    EXPECT_EQ(ui::Application().visibleFormCount(), 0);
+    EXPECT_TRUE(headless->Unmet().empty());
+    EXPECT_EQ(ui::Application().VisibleFormCount(), 0);
     EXPECT_EQ(platform::Loop::current().timerCount(), 0u);
     form.reset();
     ui::setBackend(nullptr);

@@ -21,7 +21,7 @@ class ButtonPeer : public Peer, public WidgetPeer {
     auto* widget = pushButton();
     widget->setAutoDefault(false);
     QObject::connect(widget, &QPushButton::clicked, [this] {
-      if (!pushing()) {
+      if (!isPushing()) {
         button_.userClick();
       }
     });
@@ -46,7 +46,7 @@ class ButtonPeer : public Peer, public WidgetPeer {
   }
 
  protected:
-  QPushButton* pushButton() const { return static_cast<QPushButton*>(widget()); }
+  QPushButton* pushButton() const { return static_cast<QPushButton*>(Widget()); }
   virtual void applyPicture() {}
 
  private:
@@ -70,18 +70,18 @@ class BitBtnPeer final : public ButtonPeer {
 
   QIcon standardIcon() const {
     QStyle* style = pushButton()->style();
-    switch (bit_.BitBtnKind()) {
-      case TBitBtn::bkOK:
+    switch (bit_.Kind()) {
+      case bkOK:
         return style->standardIcon(QStyle::SP_DialogOkButton);
-      case TBitBtn::bkCancel:
+      case bkCancel:
         return style->standardIcon(QStyle::SP_DialogCancelButton);
-      case TBitBtn::bkYes:
+      case bkYes:
         return style->standardIcon(QStyle::SP_DialogYesButton);
-      case TBitBtn::bkNo:
+      case bkNo:
         return style->standardIcon(QStyle::SP_DialogNoButton);
-      case TBitBtn::bkClose:
+      case bkClose:
         return style->standardIcon(QStyle::SP_DialogCloseButton);
-      case TBitBtn::bkHelp:
+      case bkHelp:
         return style->standardIcon(QStyle::SP_DialogHelpButton);
       default:
         return {};
@@ -96,7 +96,7 @@ class CheckBoxPeer final : public Peer, public WidgetPeer {
   CheckBoxPeer(QtBackend& backend, TCheckBox& box)
       : WidgetPeer(backend, box, new QCheckBox(parentWidgetFor(box))), box_(box) {
     QObject::connect(checkBox(), &QCheckBox::clicked, [this] {
-      if (pushing()) {
+      if (isPushing()) {
         return;
       }
       box_.userClick();
@@ -121,7 +121,7 @@ class CheckBoxPeer final : public Peer, public WidgetPeer {
   }
 
  private:
-  QCheckBox* checkBox() const { return static_cast<QCheckBox*>(widget()); }
+  QCheckBox* checkBox() const { return static_cast<QCheckBox*>(Widget()); }
   TCheckBox& box_;
 };
 
@@ -132,7 +132,7 @@ class RadioButtonPeer final : public Peer, public WidgetPeer {
     // The control unchecks its siblings; Qt must not do it behind the controls' backs.
     radioButton()->setAutoExclusive(false);
     QObject::connect(radioButton(), &QRadioButton::clicked, [this] {
-      if (pushing()) {
+      if (isPushing()) {
         return;
       }
       radio_.userClick();
@@ -156,7 +156,7 @@ class RadioButtonPeer final : public Peer, public WidgetPeer {
   }
 
  private:
-  QRadioButton* radioButton() const { return static_cast<QRadioButton*>(widget()); }
+  QRadioButton* radioButton() const { return static_cast<QRadioButton*>(Widget()); }
   TRadioButton& radio_;
 };
 

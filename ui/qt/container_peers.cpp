@@ -24,7 +24,7 @@ class GroupBoxPeer final : public Peer, public WidgetPeer {
   void changed(Property property) override {
     Pushing guard(*this);
     if (property == Property::Caption) {
-      static_cast<QGroupBox*>(widget())->setTitle(toQString(box_.Caption()));
+      static_cast<QGroupBox*>(Widget())->setTitle(toQString(box_.Caption()));
       return;
     }
     applyCommon(property);
@@ -57,7 +57,7 @@ class PanelPeer final : public Peer, public WidgetPeer {
 
   void changed(Property property) override {
     Pushing guard(*this);
-    auto* frame = static_cast<PanelWidget*>(widget());
+    auto* frame = static_cast<PanelWidget*>(Widget());
     switch (property) {
       case Property::Caption:
         frame->caption = withoutAccessMarks(panel_.Caption());
@@ -65,13 +65,13 @@ class PanelPeer final : public Peer, public WidgetPeer {
         break;
       case Property::Brush:  // the bevel
         switch (panel_.BevelOuter()) {
-          case TPanel::bvNone:
+          case bvNone:
             frame->setFrameStyle(QFrame::NoFrame);
             break;
-          case TPanel::bvLowered:
+          case bvLowered:
             frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             break;
-          case TPanel::bvRaised:
+          case bvRaised:
             frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
             break;
         }
@@ -120,18 +120,18 @@ class RadioGroupPeer final : public Peer, public WidgetPeer {
   }
 
  private:
-  QGroupBox* box() const { return static_cast<QGroupBox*>(widget()); }
+  QGroupBox* box() const { return static_cast<QGroupBox*>(Widget()); }
 
   void rebuild() {
     for (QRadioButton* button : buttons_) {
       delete button;
     }
     buttons_.clear();
-    for (int i = 0; i < group_.Items().count(); ++i) {
+    for (int i = 0; i < group_.Items().Count(); ++i) {
       auto* button = new QRadioButton(toQString(group_.Items()[i]), box());
       button->setAutoExclusive(false);
       QObject::connect(button, &QRadioButton::clicked, [this, i] {
-        if (pushing()) {
+        if (isPushing()) {
           return;
         }
         group_.userSelect(i);
@@ -184,7 +184,7 @@ class TabSetPeer final : public Peer, public WidgetPeer {
     bar()->setExpanding(false);
     bar()->setDrawBase(false);
     QObject::connect(bar(), &QTabBar::currentChanged, [this](int index) {
-      if (pushing()) {
+      if (isPushing()) {
         return;
       }
       tabs_.userSelectTab(index);
@@ -207,14 +207,14 @@ class TabSetPeer final : public Peer, public WidgetPeer {
     while (bar()->count() > 0) {
       bar()->removeTab(bar()->count() - 1);
     }
-    for (const std::string& tab : tabs_.Tabs().strings()) {
+    for (const std::string& tab : tabs_.Tabs().Strings()) {
       bar()->addTab(toQString(tab));
     }
     bar()->setCurrentIndex(tabs_.TabIndex());
   }
 
  private:
-  QTabBar* bar() const { return static_cast<QTabBar*>(widget()); }
+  QTabBar* bar() const { return static_cast<QTabBar*>(Widget()); }
   TTabSet& tabs_;
 };
 

@@ -121,7 +121,7 @@ Word virtualKey(const QKeyEvent& event) {
 }
 
 TShiftState shiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
-  TShiftState state = ssNone;
+  TShiftState state = kNoShift;
   if (modifiers & Qt::ShiftModifier) {
     state |= ssShift;
   }
@@ -199,7 +199,7 @@ TModalResult fromStandardButton(int button) {
 QStringList toNameFilters(const std::string& filter) {
   QStringList out;
   for (const FileFilter& f : parseFilter(filter)) {
-    QString description = toQString(f.description).trimmed();
+    QString description = toQString(f.Description).trimmed();
     // A description that already names its patterns in brackets would show them twice.
     if (description.endsWith(QLatin1Char(')'))) {
       const qsizetype open = description.lastIndexOf(QLatin1Char('('));
@@ -208,7 +208,7 @@ QStringList toNameFilters(const std::string& filter) {
       }
     }
     QStringList patterns;
-    for (const std::string& p : f.patterns) {
+    for (const std::string& p : f.Patterns) {
       patterns << toQString(p);
     }
     out << QStringLiteral("%1 (%2)").arg(description, patterns.join(QLatin1Char(' ')));

@@ -53,13 +53,13 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 FormPeerImpl::FormPeerImpl(QtBackend& backend, TForm& form)
     : WidgetPeer(backend, form, new FormWindow(*this)),
       form_(form),
-      window_(static_cast<FormWindow*>(widget())) {
+      window_(static_cast<FormWindow*>(Widget())) {
   window_->setAttribute(Qt::WA_DeleteOnClose, false);
-  window_->setFont(backend.defaultFont());  // controls with the default font inherit it
+  window_->setFont(backend.DefaultFont());  // controls with the default font inherit it
 }
 
-QWidget* FormPeerImpl::container() const {
-  return window_->client();
+QWidget* FormPeerImpl::Container() const {
+  return window_->Client();
 }
 
 int FormPeerImpl::menuBarHeight() const {
@@ -105,7 +105,7 @@ void FormPeerImpl::applyGeometry() {
   if (menuBar_) {
     menuBar_->setGeometry(0, 0, width, bar);
   }
-  window_->client()->setGeometry(0, bar, width, height);
+  window_->Client()->setGeometry(0, bar, width, height);
   const QSize size(width, height + bar);
   const TSizeConstraints& c = form_.Constraints();
   const bool sizeable = form_.BorderStyle() == bsSizeable || form_.BorderStyle() == bsSizeToolWin;
@@ -167,7 +167,7 @@ void FormPeerImpl::applyBorder() {
 
 void FormPeerImpl::applyFocus() {
   if (WidgetPeer* active = widgetPeerOf(form_.ActiveControl())) {
-    active->widget()->setFocus(Qt::OtherFocusReason);
+    active->Widget()->setFocus(Qt::OtherFocusReason);
   }
 }
 
@@ -179,8 +179,8 @@ void FormPeerImpl::placeOnScreen() {
   QRect area;
   TForm* main = Application().MainForm();
   WidgetPeer* mainPeer = main != &form_ ? widgetPeerOf(main) : nullptr;
-  if (position == poMainFormCenter && mainPeer != nullptr && mainPeer->widget()->isVisible()) {
-    area = mainPeer->widget()->frameGeometry();
+  if (position == poMainFormCenter && mainPeer != nullptr && mainPeer->Widget()->isVisible()) {
+    area = mainPeer->Widget()->frameGeometry();
   } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
     area = screen->availableGeometry();
   }
@@ -237,7 +237,7 @@ void FormPeerImpl::menuBarChanged() {
 }
 
 void FormPeerImpl::windowResized() {
-  if (pushing()) {
+  if (isPushing()) {
     return;
   }
   const int bar = menuBarHeight();
@@ -251,24 +251,24 @@ void FormPeerImpl::windowResized() {
   form_.userResize(clientW + frameW, clientH + frameH);
   // The form may have kept its size (constraints, a fixed border): show what it holds.
   Pushing guard(*this);
-  window_->client()->setGeometry(0, bar, form_.ClientWidth(), form_.ClientHeight());
+  window_->Client()->setGeometry(0, bar, form_.ClientWidth(), form_.ClientHeight());
 }
 
 void FormPeerImpl::windowClosing() {
-  if (!pushing()) {
+  if (!isPushing()) {
     form_.userClose();
   }
 }
 
 void FormPeerImpl::windowActivated() {
-  if (!pushing() && form_.Visible()) {
+  if (!isPushing() && form_.Visible()) {
     form_.userActivate();
   }
 }
 
 void FormPeerImpl::windowKey(QKeyEvent& event) {
   const Word vk = virtualKey(event);
-  if (vk == 0 || pushing()) {
+  if (vk == 0 || isPushing()) {
     event.ignore();
     return;
   }

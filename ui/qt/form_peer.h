@@ -17,7 +17,7 @@ class FormWindow : public QWidget {
  public:
   explicit FormWindow(FormPeerImpl& peer);
 
-  QWidget* client() const { return client_; }
+  QWidget* Client() const { return client_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,9 +35,9 @@ class FormPeerImpl final : public FormPeer, public WidgetPeer {
  public:
   FormPeerImpl(QtBackend& backend, TForm& form);
 
-  QWidget* container() const override;
-  FormWindow* window() const { return window_; }
-  TForm& form() const { return form_; }
+  QWidget* Container() const override;
+  FormWindow* Window() const { return window_; }
+  TForm& Form() const { return form_; }
 
   void changed(Property property) override;
   void shown() override;

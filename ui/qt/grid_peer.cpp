@@ -67,7 +67,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsEnabled;
   }
   Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (grid_.hasOption(TStringGrid::goEditing)) {
+  if (grid_.hasOption(goEditing)) {
     flags |= Qt::ItemIsEditable;
   }
   return flags;
@@ -133,11 +133,10 @@ void GridView::applyLayout() {
   for (int col = 0; col < grid_.ColCount(); ++col) {
     setColumnWidth(col, grid_.ColWidths(col));
   }
-  const bool lines =
-      grid_.hasOption(TStringGrid::goVertLine) || grid_.hasOption(TStringGrid::goHorzLine);
+  const bool lines = grid_.hasOption(goVertLine) || grid_.hasOption(goHorzLine);
   setShowGrid(lines);
-  setSelectionBehavior(grid_.hasOption(TStringGrid::goRowSelect) ? QAbstractItemView::SelectRows
-                                                                 : QAbstractItemView::SelectItems);
+  setSelectionBehavior(grid_.hasOption(goRowSelect) ? QAbstractItemView::SelectRows
+                                                    : QAbstractItemView::SelectItems);
   model_->allChanged();  // flags depend on goEditing
 }
 
@@ -186,8 +185,7 @@ void GridView::mousePressEvent(QMouseEvent* event) {
     return;
   }
   const bool numberCell = at.column() < grid_.FixedCols() && at.row() >= grid_.FixedRows();
-  if (numberCell && grid_.hasOption(TStringGrid::goRowMoving) &&
-      grid_.DragMode() == TStringGrid::dmManual) {
+  if (numberCell && grid_.hasOption(goRowMoving) && grid_.DragMode() == dmManual) {
     dragFrom_ = at.row();
     viewport()->setCursor(Qt::SizeVerCursor);
     return;
@@ -221,7 +219,7 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void GridView::keyPressEvent(QKeyEvent* event) {
-  if (editing()) {
+  if (isEditing()) {
     // A key the in-place editor let through (its Enter, Escape and Tab reach the grid as the
     // editor's end instead): the form must not see it a second time.
     event->accept();
@@ -229,8 +227,7 @@ void GridView::keyPressEvent(QKeyEvent* event) {
   }
   // Keys with a virtual code went to the control already; what is left is typing, which opens
   // the in-place editor on a grid that allows editing.
-  if (event->text().isEmpty() || !event->text()[0].isPrint() ||
-      !grid_.hasOption(TStringGrid::goEditing)) {
+  if (event->text().isEmpty() || !event->text()[0].isPrint() || !grid_.hasOption(goEditing)) {
     event->ignore();
     return;
   }
@@ -253,16 +250,16 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
   }
   switch (hint) {
     case QAbstractItemDelegate::EditNextItem:
-      grid_.userKeyDown(VK_TAB, ssNone);
+      grid_.userKeyDown(VK_TAB, kNoShift);
       break;
     case QAbstractItemDelegate::EditPreviousItem:
       grid_.userKeyDown(VK_TAB, ssShift);
       break;
     case QAbstractItemDelegate::SubmitModelCache:
-      grid_.userKeyDown(VK_RETURN, ssNone);
+      grid_.userKeyDown(VK_RETURN, kNoShift);
       break;
     case QAbstractItemDelegate::RevertModelCache:
-      grid_.userKeyDown(VK_ESCAPE, ssNone);
+      grid_.userKeyDown(VK_ESCAPE, kNoShift);
       break;
     default:
       break;
@@ -286,7 +283,7 @@ class GridPeerImpl final : public GridPeer, public WidgetPeer {
     Pushing guard(*this);
     switch (property) {
       case Property::GridSize:
-        view().model().followSize();
+        view().Model().followSize();
         view().applyLayout();
         view().applyCurrentCell();
         break;
@@ -304,30 +301,30 @@ class GridPeerImpl final : public GridPeer, public WidgetPeer {
     }
   }
 
-  void cellChanged(int col, int row) override { view().model().cellChanged(col, row); }
+  void cellChanged(int col, int row) override { view().Model().cellChanged(col, row); }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress && view().editing()) {
+    if (event->type() == QEvent::KeyPress && view().isEditing()) {
       return false;  // from the editor: GridView::keyPressEvent swallows it
     }
     return WidgetPeer::eventFilter(watched, event);
   }
 
   void rowMoved(int from, int to) override {
-    view().model().rowsChanged(std::min(from, to), std::max(from, to));
+    view().Model().rowsChanged(std::min(from, to), std::max(from, to));
   }
 
   void colMoved(int, int) override {
     Pushing guard(*this);
-    view().model().allChanged();
+    view().Model().allChanged();
     view().applyLayout();
   }
 
  protected:
-  bool wantsTab() const override { return grid_.hasOption(TStringGrid::goTabs); }
+  bool wantsTab() const override { return grid_.hasOption(goTabs); }
 
  private:
-  GridView& view() const { return *static_cast<GridView*>(widget()); }
+  GridView& view() const { return *static_cast<GridView*>(Widget()); }
   TStringGrid& grid_;
 };
 

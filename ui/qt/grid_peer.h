@@ -38,10 +38,10 @@ class GridView : public QTableView {
  public:
   GridView(QWidget* parent, TStringGrid& grid);
 
-  GridModel& model() const { return *model_; }
+  GridModel& Model() const { return *model_; }
   void applyLayout();
   void applyCurrentCell();
-  bool editing() const { return state() == QAbstractItemView::EditingState; }
+  bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

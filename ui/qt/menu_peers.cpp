@@ -23,12 +23,12 @@ MenuItemPeer* itemPeerOf(const TMenuItem* item);
 class MainMenuPeer final : public Peer {
  public:
   explicit MainMenuPeer(TMainMenu& menu) {
-    auto* form =
-        menu.Owner() != nullptr ? dynamic_cast<FormPeerImpl*>(menu.Owner()->peer()) : nullptr;
-    bar_ = new QMenuBar(form != nullptr ? form->window() : nullptr);
+    auto* form = menu.Owner() != nullptr ? dynamic_cast<FormPeerImpl*>(menu.Owner()->AttachedPeer())
+                                         : nullptr;
+    bar_ = new QMenuBar(form != nullptr ? form->Window() : nullptr);
     bar_->setNativeMenuBar(false);
     if (form != nullptr) {
-      form_ = form->window();
+      form_ = form->Window();
       formPeer_ = form;
       form->setMenuBar(bar_);
     }
@@ -55,7 +55,7 @@ class MenuItemPeer final : public Peer {
     QWidget* parent = parentWidget();
     action_ = new QAction(parent);
     QObject::connect(action_, &QAction::triggered, [this] {
-      if (item_.items().empty()) {
+      if (item_.Items().empty()) {
         item_.userClick();
         changed(Property::Checked);
       }
@@ -107,7 +107,7 @@ class MenuItemPeer final : public Peer {
         action_->setToolTip(tooltipText(item_.Hint()));
         break;
       case Property::Menu:
-        if (!item_.items().empty()) {
+        if (!item_.Items().empty()) {
           submenu();
         }
         break;
@@ -118,12 +118,12 @@ class MenuItemPeer final : public Peer {
 
  private:
   QWidget* parentWidget() {
-    if (item_.parentItem() != nullptr) {
-      MenuItemPeer* parent = itemPeerOf(item_.parentItem());
+    if (item_.Parent() != nullptr) {
+      MenuItemPeer* parent = itemPeerOf(item_.Parent());
       return parent != nullptr ? parent->submenu() : nullptr;
     }
-    if (item_.menu() != nullptr) {
-      auto* menu = dynamic_cast<MainMenuPeer*>(item_.menu()->peer());
+    if (item_.Menu() != nullptr) {
+      auto* menu = dynamic_cast<MainMenuPeer*>(item_.Menu()->AttachedPeer());
       return menu != nullptr ? menu->bar() : nullptr;
     }
     return nullptr;
@@ -132,9 +132,9 @@ class MenuItemPeer final : public Peer {
   // Items keep their order even when a later one got its peer first.
   QAction* nextSiblingAction() const {
     const auto& siblings =
-        item_.parentItem() != nullptr
-            ? item_.parentItem()->items()
-            : (item_.menu() != nullptr ? item_.menu()->items() : std::vector<TMenuItem*>{});
+        item_.Parent() != nullptr
+            ? item_.Parent()->Items()
+            : (item_.Menu() != nullptr ? item_.Menu()->Items() : std::vector<TMenuItem*>{});
     bool after = false;
     for (TMenuItem* sibling : siblings) {
       if (sibling == &item_) {
@@ -154,7 +154,7 @@ class MenuItemPeer final : public Peer {
 };
 
 MenuItemPeer* itemPeerOf(const TMenuItem* item) {
-  return item == nullptr ? nullptr : dynamic_cast<MenuItemPeer*>(item->peer());
+  return item == nullptr ? nullptr : dynamic_cast<MenuItemPeer*>(item->AttachedPeer());
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ QtBackend::~QtBackend() {
   bridge_.reset();
 }
 
-QFont QtBackend::defaultFont() const {
+QFont QtBackend::DefaultFont() const {
   // The forms' geometry was drawn for a narrow 8-point face; a condensed sans keeps their
   // texts inside their labels and buttons.
   QFont base(QStringLiteral("DejaVu Sans"));
@@ -112,12 +112,12 @@ void QtBackend::tabOrderChanged(const TControl& control) {
     return;
   }
   std::vector<const TControl*> chain;
-  for (const TControl* sibling : parent->controls()) {
+  for (const TControl* sibling : parent->Controls()) {
     WidgetPeer* peer = widgetPeerOf(sibling);
-    if (peer == nullptr || peer->widget()->focusPolicy() == Qt::NoFocus) {
+    if (peer == nullptr || peer->Widget()->focusPolicy() == Qt::NoFocus) {
       continue;
     }
-    peer->widget()->setFocusPolicy(sibling->TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+    peer->Widget()->setFocusPolicy(sibling->TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
     if (sibling->TabStop()) {
       chain.push_back(sibling);
     }
@@ -126,7 +126,7 @@ void QtBackend::tabOrderChanged(const TControl& control) {
     return a->TabOrder() < b->TabOrder();
   });
   for (std::size_t i = 1; i < chain.size(); ++i) {
-    QWidget::setTabOrder(widgetPeerOf(chain[i - 1])->widget(), widgetPeerOf(chain[i])->widget());
+    QWidget::setTabOrder(widgetPeerOf(chain[i - 1])->Widget(), widgetPeerOf(chain[i])->Widget());
   }
 }
 
@@ -229,30 +229,30 @@ void QtBackend::processEvents() {
   bridge_->serve();
 }
 
-TModalResult QtBackend::showMessage(const MessageRequest& request) {
+TModalResult QtBackend::runMessage(const MessageRequest& request) {
   QMessageBox box;
-  box.setWindowTitle(toQString(request.caption));
-  box.setText(withQtLineBreaks(request.text));
+  box.setWindowTitle(toQString(request.Caption));
+  box.setText(withQtLineBreaks(request.Text));
   box.setTextFormat(Qt::PlainText);
-  box.setIcon(toIcon(request.icon));
+  box.setIcon(toIcon(request.Icon));
   std::map<QAbstractButton*, TModalResult> answers;
-  for (TModalResult answer : request.buttons) {
+  for (TModalResult answer : request.Buttons) {
     QAbstractButton* button = box.addButton(toStandardButton(answer));
     answers[button] = answer;
-    if (answer == request.defaultAnswer) {
+    if (answer == request.DefaultAnswer) {
       box.setDefaultButton(static_cast<QPushButton*>(button));
     }
   }
-  if (request.buttons.empty()) {
+  if (request.Buttons.empty()) {
     answers[box.addButton(QMessageBox::Ok)] = mrOk;
   }
-  if (onDialogShown) {
-    QTimer::singleShot(0, &box, [this, &box] { onDialogShown(box); });
+  if (OnDialogShown) {
+    QTimer::singleShot(0, &box, [this, &box] { OnDialogShown(box); });
   }
   box.exec();
   auto it = answers.find(box.clickedButton());
   // Closed without a button (Escape with no cancel button): the default answer.
-  return it != answers.end() ? it->second : request.defaultAnswer;
+  return it != answers.end() ? it->second : request.DefaultAnswer;
 }
 
 std::optional<std::string> QtBackend::runFileDialog(const TOpenDialog& dialog) {
@@ -281,8 +281,8 @@ std::optional<std::string> QtBackend::runFileDialog(const TOpenDialog& dialog) {
   if (!dialog.FileName().empty()) {
     files.selectFile(toQString(dialog.FileName()));
   }
-  if (onDialogShown) {
-    QTimer::singleShot(0, &files, [this, &files] { onDialogShown(files); });
+  if (OnDialogShown) {
+    QTimer::singleShot(0, &files, [this, &files] { OnDialogShown(files); });
   }
   if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) {
     return std::nullopt;

@@ -23,7 +23,7 @@ class QtBackend : public Backend {
   QtBackend();
   ~QtBackend() override;
 
-  std::string name() const override { return "qt"; }
+  std::string Name() const override { return "qt"; }
 
   std::unique_ptr<FormPeer> createForm(TForm&) override;
   std::unique_ptr<Peer> createButton(TButton&) override;
@@ -49,7 +49,7 @@ class QtBackend : public Backend {
   void runMainLoop(const std::function<bool()>& done) override;
   void processEvents() override;
 
-  TModalResult showMessage(const MessageRequest& request) override;
+  TModalResult runMessage(const MessageRequest& request) override;
   std::optional<std::string> runFileDialog(const TOpenDialog& dialog) override;
 
   void beep() override;
@@ -57,7 +57,7 @@ class QtBackend : public Backend {
   void hintsChanged() override;
 
   // The font a control with the default TFont gets.
-  QFont defaultFont() const;
+  QFont DefaultFont() const;
 
   // Bookkeeping of the live peers, for application-wide changes (hints) and tab order.
   void addPeer(WidgetPeer* peer);
@@ -66,7 +66,7 @@ class QtBackend : public Backend {
 
   // Test hooks: a message box or file dialog that is about to run is handed to this function
   // first (a test answers it through its widgets); it is never called in a program.
-  std::function<void(QWidget& dialog)> onDialogShown;
+  std::function<void(QWidget& dialog)> OnDialogShown;
 
  private:
   // Runs Qt's loop, with the platform loop inside it, until `done` is true.

@@ -47,7 +47,7 @@ QImage renderForm(TForm& form, Frame frame) {
   if (peer == nullptr) {
     return {};
   }
-  QWidget* window = peer->widget();
+  QWidget* window = peer->Widget();
   // Let queued layout and polish events run, so the picture is what a user would see.
   QApplication::sendPostedEvents();
   QApplication::processEvents();

@@ -52,7 +52,7 @@ class LabelPeer final : public Peer, public WidgetPeer {
   }
 
  private:
-  QLabel* qLabel() const { return static_cast<QLabel*>(widget()); }
+  QLabel* qLabel() const { return static_cast<QLabel*>(Widget()); }
 
   void applyAlignment() {
     Qt::Alignment horizontal = Qt::AlignLeft;
@@ -69,14 +69,14 @@ class LabelPeer final : public Peer, public WidgetPeer {
   // keeps its width and grows downwards.
   void applyBounds() {
     if (!label_.AutoSize()) {
-      widget()->setGeometry(label_.Left(), label_.Top(), label_.Width(), label_.Height());
+      Widget()->setGeometry(label_.Left(), label_.Top(), label_.Width(), label_.Height());
       return;
     }
     QSize size = qLabel()->sizeHint();
     if (label_.WordWrap() && label_.Width() > 0) {
       size = QSize(label_.Width(), qLabel()->heightForWidth(label_.Width()));
     }
-    widget()->setGeometry(label_.Left(), label_.Top(), size.width(), size.height());
+    Widget()->setGeometry(label_.Left(), label_.Top(), size.width(), size.height());
   }
 
   TLabel& label_;
@@ -89,7 +89,7 @@ class EditPeer final : public Peer, public WidgetPeer {
                    KeyRouting::ControlAndWidget),
         edit_(edit) {
     QObject::connect(lineEdit(), &QLineEdit::textEdited, [this](const QString& text) {
-      if (pushing()) {
+      if (isPushing()) {
         return;
       }
       edit_.userSetText(fromQString(text));
@@ -121,7 +121,7 @@ class EditPeer final : public Peer, public WidgetPeer {
   }
 
  private:
-  QLineEdit* lineEdit() const { return static_cast<QLineEdit*>(widget()); }
+  QLineEdit* lineEdit() const { return static_cast<QLineEdit*>(Widget()); }
   TEdit& edit_;
 };
 
@@ -133,7 +133,7 @@ class MemoPeer final : public Peer, public WidgetPeer {
         memo_(memo) {
     formTakesReturn_ = false;
     QObject::connect(textEdit(), &QPlainTextEdit::textChanged, [this] {
-      if (pushing()) {
+      if (isPushing()) {
         return;
       }
       ++typing_;
@@ -163,21 +163,21 @@ class MemoPeer final : public Peer, public WidgetPeer {
       return;  // the widget holds the text already
     }
     Pushing guard(*this);
-    const int count = memo_.Lines().count();
+    const int count = memo_.Lines().Count();
     // The event panes append a line at a time, thousands of times: add the one line.
-    if (change.kind == StringsChange::Inserted && change.index == count - 1 &&
+    if (change.Kind == StringsChangeKind::Inserted && change.Index == count - 1 &&
         shownLines_ == count - 1) {
-      appendLine(toQString(memo_.Lines()[change.index]));
+      appendLine(toQString(memo_.Lines()[change.Index]));
       return;
     }
     syncText();
   }
 
  private:
-  QPlainTextEdit* textEdit() const { return static_cast<QPlainTextEdit*>(widget()); }
+  QPlainTextEdit* textEdit() const { return static_cast<QPlainTextEdit*>(Widget()); }
 
   void appendLine(const QString& line) {
-    if (memo_.Lines().count() == 1) {
+    if (memo_.Lines().Count() == 1) {
       textEdit()->setPlainText(line);
     } else {
       textEdit()->appendPlainText(line);
@@ -187,7 +187,7 @@ class MemoPeer final : public Peer, public WidgetPeer {
   }
 
   void syncText() {
-    shownLines_ = memo_.Lines().count();
+    shownLines_ = memo_.Lines().Count();
     const QString text = toQString(memo_.Text());
     if (textEdit()->toPlainText() != text) {
       Pushing guard(*this);
@@ -197,8 +197,8 @@ class MemoPeer final : public Peer, public WidgetPeer {
 
   void applyScrollBars() {
     const auto style = memo_.ScrollBars();
-    const bool vertical = style == TMemo::ssVertical || style == TMemo::ssBoth;
-    const bool horizontal = style == TMemo::ssHorizontal || style == TMemo::ssBoth;
+    const bool vertical = style == ssVertical || style == ssBoth;
+    const bool horizontal = style == ssHorizontal || style == ssBoth;
     textEdit()->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn
                                                     : Qt::ScrollBarAlwaysOff);
     textEdit()->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn

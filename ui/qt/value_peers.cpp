@@ -65,19 +65,19 @@ class ListBoxPeer final : public Peer, public WidgetPeer {
     Pushing guard(*this);
     QListWidget* w = listWidget();
     const TStrings& items = list_.Items();
-    switch (change.kind) {
-      case StringsChange::Inserted:
-        w->insertItem(change.index, toQString(items[change.index]));
+    switch (change.Kind) {
+      case StringsChangeKind::Inserted:
+        w->insertItem(change.Index, toQString(items[change.Index]));
         break;
-      case StringsChange::Removed:
-        delete w->takeItem(change.index);
+      case StringsChangeKind::Removed:
+        delete w->takeItem(change.Index);
         break;
-      case StringsChange::Changed:
-        w->item(change.index)->setText(toQString(items[change.index]));
+      case StringsChangeKind::Changed:
+        w->item(change.Index)->setText(toQString(items[change.Index]));
         break;
-      case StringsChange::Reset:
+      case StringsChangeKind::Reset:
         w->clear();
-        for (const std::string& item : items.strings()) {
+        for (const std::string& item : items.Strings()) {
           w->addItem(toQString(item));
         }
         break;
@@ -86,7 +86,7 @@ class ListBoxPeer final : public Peer, public WidgetPeer {
   }
 
  private:
-  QListWidget* listWidget() const { return static_cast<QListWidget*>(widget()); }
+  QListWidget* listWidget() const { return static_cast<QListWidget*>(Widget()); }
   TListBox& list_;
 };
 
@@ -95,7 +95,7 @@ class TrackBarPeer final : public Peer, public WidgetPeer {
   TrackBarPeer(QtBackend& backend, TTrackBar& bar)
       : WidgetPeer(backend, bar, new QSlider(parentWidgetFor(bar))), bar_(bar) {
     QObject::connect(slider(), &QSlider::valueChanged, [this](int value) {
-      if (pushing()) {
+      if (isPushing()) {
         return;
       }
       bar_.userSetPosition(value);
@@ -120,25 +120,25 @@ class TrackBarPeer final : public Peer, public WidgetPeer {
   }
 
  private:
-  QSlider* slider() const { return static_cast<QSlider*>(widget()); }
+  QSlider* slider() const { return static_cast<QSlider*>(Widget()); }
 
   void applyRange() {
     QSlider* s = slider();
-    s->setOrientation(bar_.Orientation() == TTrackBar::trVertical ? Qt::Vertical : Qt::Horizontal);
+    s->setOrientation(bar_.Orientation() == trVertical ? Qt::Vertical : Qt::Horizontal);
     s->setRange(bar_.Min(), bar_.Max());
     s->setValue(bar_.Position());
     s->setTickInterval(bar_.Frequency());
     s->setPageStep(std::max(1, (bar_.Max() - bar_.Min()) / 5));
     QSlider::TickPosition ticks = QSlider::NoTicks;
-    if (bar_.TickStyle() != TTrackBar::tsNone) {
+    if (bar_.TickStyle() != tsNone) {
       switch (bar_.TickMarks()) {
-        case TTrackBar::tmBottomRight:
+        case tmBottomRight:
           ticks = QSlider::TicksBelow;
           break;
-        case TTrackBar::tmTopLeft:
+        case tmTopLeft:
           ticks = QSlider::TicksAbove;
           break;
-        case TTrackBar::tmBoth:
+        case tmBoth:
           ticks = QSlider::TicksBothSides;
           break;
       }
@@ -163,26 +163,25 @@ class ShapeWidget : public QWidget {
     painter.setRenderHint(QPainter::Antialiasing);
     const int pen = std::max(0, shape_.PenWidth());
     painter.setPen(pen > 0 ? QPen(shapeColor(shape_.PenColor(), Qt::black), pen) : Qt::NoPen);
-    if (shape_.BrushStyle() == TShape::bsClear) {
+    if (shape_.BrushStyle() == bsClear) {
       painter.setBrush(Qt::NoBrush);
     } else {
       painter.setBrush(shapeColor(shape_.BrushColor(), Qt::white));
     }
     QRectF area = QRectF(rect()).adjusted(pen / 2.0, pen / 2.0, -pen / 2.0 - 0.5, -pen / 2.0 - 0.5);
     const auto kind = shape_.Shape();
-    const bool square =
-        kind == TShape::stSquare || kind == TShape::stRoundSquare || kind == TShape::stCircle;
+    const bool square = kind == stSquare || kind == stRoundSquare || kind == stCircle;
     if (square) {
       const qreal side = std::min(area.width(), area.height());
       area = QRectF(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
     }
     switch (kind) {
-      case TShape::stEllipse:
-      case TShape::stCircle:
+      case stEllipse:
+      case stCircle:
         painter.drawEllipse(area);
         break;
-      case TShape::stRoundRect:
-      case TShape::stRoundSquare: {
+      case stRoundRect:
+      case stRoundSquare: {
         const qreal radius = std::min(area.width(), area.height()) / 4;
         painter.drawRoundedRect(area, radius, radius);
         break;
@@ -204,7 +203,7 @@ class ShapePeer final : public Peer, public WidgetPeer {
 
   void changed(Property property) override {
     if (property == Property::ShapeKind || property == Property::Brush) {
-      widget()->update();
+      Widget()->update();
       return;
     }
     applyCommon(property);
@@ -219,7 +218,7 @@ class ImagePeer final : public Peer, public WidgetPeer {
   void changed(Property property) override {
     Pushing guard(*this);
     if (property == Property::Picture) {
-      auto* label = static_cast<QLabel*>(widget());
+      auto* label = static_cast<QLabel*>(Widget());
       label->setPixmap(image_.Picture().empty() ? QPixmap() : QPixmap(toQString(image_.Picture())));
       label->setScaledContents(image_.Stretch());
       label->setAlignment(image_.Center() ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);

@@ -67,10 +67,10 @@ void WidgetPeer::applyBounds() {
 void WidgetPeer::applyFont() {
   if (control_.Font() == TFont{}) {
     // A control inherits its form's face; the form's window sets it.
-    widget_->setFont(widget_->isWindow() ? backend_.defaultFont() : QFont());
+    widget_->setFont(widget_->isWindow() ? backend_.DefaultFont() : QFont());
     return;
   }
-  widget_->setFont(toQFont(control_.Font(), backend_.defaultFont()));
+  widget_->setFont(toQFont(control_.Font(), backend_.DefaultFont()));
   QPalette palette = widget_->palette();
   if (auto text = toQColor(control_.Font().Color)) {
     palette.setColor(QPalette::WindowText, *text);
@@ -101,7 +101,7 @@ bool WidgetPeer::keyPressed(Word key, TShiftState shift) {
 }
 
 bool WidgetPeer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != widget_ || pushing()) {
+  if (watched != widget_ || isPushing()) {
     return false;
   }
   switch (event->type()) {
@@ -131,10 +131,10 @@ bool WidgetPeer::eventFilter(QObject* watched, QEvent* event) {
       }
       const TShiftState shift = shiftState(key->modifiers());
       const bool formKey = vk == VK_ESCAPE || (vk == VK_RETURN && formTakesReturn_);
-      if (formKey && control_.ownerForm() != nullptr) {
+      if (formKey && control_.OwnerForm() != nullptr) {
         // The form gives the key to the focused control first, then to its default or
         // cancel button.
-        control_.ownerForm()->userKeyDown(vk, shift);
+        control_.OwnerForm()->userKeyDown(vk, shift);
         return true;
       }
       if (!keyPressed(vk, shift)) {
@@ -150,12 +150,12 @@ bool WidgetPeer::eventFilter(QObject* watched, QEvent* event) {
 }
 
 WidgetPeer* widgetPeerOf(const TComponent* component) {
-  return component == nullptr ? nullptr : dynamic_cast<WidgetPeer*>(component->peer());
+  return component == nullptr ? nullptr : dynamic_cast<WidgetPeer*>(component->AttachedPeer());
 }
 
 QWidget* parentWidgetFor(const TControl& control) {
   WidgetPeer* parent = widgetPeerOf(control.Parent());
-  return parent != nullptr ? parent->container() : nullptr;
+  return parent != nullptr ? parent->Container() : nullptr;
 }
 
 }  // namespace ui::qt

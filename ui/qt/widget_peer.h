@@ -29,11 +29,10 @@ class WidgetPeer : public QObject {
   WidgetPeer(const WidgetPeer&) = delete;
   WidgetPeer& operator=(const WidgetPeer&) = delete;
 
-  QWidget* widget() const { return widget_; }
+  QWidget* Widget() const { return widget_; }
   // Where the control's children go: the widget itself, or a form's client area.
-  virtual QWidget* container() const { return widget_; }
-  TControl& control() const { return control_; }
-  QtBackend& backend() const { return backend_; }
+  virtual QWidget* Container() const { return widget_; }
+  TControl& Control() const { return control_; }
 
   // The properties every control has; false for one this does not handle.
   bool applyCommon(Property property);
@@ -41,7 +40,7 @@ class WidgetPeer : public QObject {
 
   // While the peer writes the control's state into the widget, the widget's own signals are
   // the peer's doing, not the user's.
-  bool pushing() const { return pushing_ > 0; }
+  bool isPushing() const { return pushing_ > 0; }
   class Pushing {
    public:
     explicit Pushing(WidgetPeer& peer) : peer_(peer) { ++peer_.pushing_; }

@@ -24,7 +24,7 @@ class EditDialog : public TForm {
         OKBtn.click();
       }
     };
-    CancelBtn.setKind(TBitBtn::bkCancel);
+    CancelBtn.setKind(bkCancel);
     OnClose = [this](TCloseAction&) { ++closes; };
   }
   TEdit Value{this};
@@ -77,7 +77,7 @@ TEST_F(FormTest, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) {
 // A backend with nothing of its own: the modal loop is the platform loop, as under a GUI.
 class LoopOnlyBackend : public Backend {
  public:
-  std::string name() const override { return "loop"; }
+  std::string Name() const override { return "loop"; }
 };
 
 TEST_F(FormTest, CloseHandlerCanKeepAModalFormOpenInTheRealLoop) {
@@ -114,7 +114,7 @@ TEST_F(FormTest, HeadlessGivesUpOnAFormThatAlwaysRefusesToClose) {
   EditDialog dialog;
   dialog.OnClose = [](TCloseAction& action) { action = caNone; };
   EXPECT_EQ(dialog.showModal(), mrCancel);
-  ASSERT_EQ(headless().unmet().size(), 1u);
+  ASSERT_EQ(headless().Unmet().size(), 1u);
   headless().clearRecords();
 }
 
@@ -203,7 +203,7 @@ TEST_F(FormTest, TabWalksTheTabStopsInOrderAndLeavingAnEditRunsItsExit) {
   SendData.OnExit = [&] { ++exits; };
   form.show();
 
-  EXPECT_EQ(form.tabOrderList(),
+  EXPECT_EQ(form.TabOrderList(),
             (std::vector<TControl*>{&SlaveDataEdit, &SendData, &DorritButton}));
   SendData.setFocus();
   form.userKeyDown(VK_TAB);
@@ -225,7 +225,7 @@ TEST_F(FormTest, ClosingTheMainFormEndsTheRunAndShowRunsOnEveryShowing) {
     ++shows;
     Application().processMessages();
   };
-  Application().CreateForm(main);
+  Application().createForm(main);
   EXPECT_EQ(Application().MainForm(), &main);
   EXPECT_EQ(creates, 1);
   main.show();

@@ -19,15 +19,15 @@ class GridForm : public TForm {
     MsgStrGrid.setRowCount(50);
     MsgStrGrid.setFixedRows(0);
     MsgStrGrid.setFixedCols(1);
-    MsgStrGrid.setOptions(MsgStrGrid.Options() | TStringGrid::goRowMoving);
+    MsgStrGrid.setOptions(MsgStrGrid.Options() | goRowMoving);
     for (int r = 0; r < 50; ++r) {
-      MsgStrGrid.setCell(0, r, std::to_string(r + 1));
+      MsgStrGrid.setCells(0, r, std::to_string(r + 1));
     }
     DataGrid.setColCount(999);
     DataGrid.setRowCount(2);
     DataGrid.setFixedRows(1);
     DataGrid.setFixedCols(0);
-    DataGrid.setOptions(DataGrid.Options() | TStringGrid::goEditing | TStringGrid::goTabs);
+    DataGrid.setOptions(DataGrid.Options() | goEditing | goTabs);
   }
   TStringGrid MsgStrGrid{this};
   TStringGrid DataGrid{this};
@@ -55,7 +55,7 @@ TEST_F(GridTest, CurrentCellStartsAtTheFirstCellOutsideTheFixedOnes) {
 
 TEST_F(GridTest, DraggedRowTakesItsNumberCellAlongAndTheCurrentRowFollows) {
   TStringGrid& grid = form.MsgStrGrid;
-  grid.setCell(1, 2, "A0");
+  grid.setCells(1, 2, "A0");
   grid.setRow(2);
   std::vector<std::pair<int, int>> moves;
   grid.OnRowMoved = [&](int from, int to) { moves.emplace_back(from, to); };
@@ -76,7 +76,7 @@ TEST_F(GridTest, WhileSendingClicksStartADragAndNeitherMoveNorSelect) {
   int doubleClicks = 0;
   grid.OnClick = [&] { ++clicks; };
   grid.OnDblClick = [&] { ++doubleClicks; };
-  grid.setDragMode(TStringGrid::dmAutomatic);
+  grid.setDragMode(dmAutomatic);
 
   EXPECT_FALSE(grid.userSelectCell(2, 7));
   EXPECT_FALSE(grid.userMoveRow(4, 1));
@@ -84,7 +84,7 @@ TEST_F(GridTest, WhileSendingClicksStartADragAndNeitherMoveNorSelect) {
   EXPECT_EQ(grid.Row(), 4);
   EXPECT_EQ(grid.Cells(0, 4), "5");
 
-  grid.setDragMode(TStringGrid::dmManual);
+  grid.setDragMode(dmManual);
   EXPECT_TRUE(grid.userSelectCell(2, 7));
   EXPECT_EQ(grid.Row(), 7);
   EXPECT_FALSE(grid.userSelectCell(0, 3)) << "a fixed cell is never current";
@@ -143,7 +143,7 @@ TEST_F(GridTest, EditingNeedsTheEditingOption) {
 
 TEST_F(GridTest, ResizingKeepsContentAndKeepsTheCurrentCellInside) {
   TStringGrid& grid = form.MsgStrGrid;
-  grid.setCell(5, 49, "500");
+  grid.setCells(5, 49, "500");
   grid.setRow(49);
   grid.setRowCount(51);
   EXPECT_EQ(grid.Cells(5, 49), "500");
@@ -151,12 +151,12 @@ TEST_F(GridTest, ResizingKeepsContentAndKeepsTheCurrentCellInside) {
   grid.setRowCount(10);
   EXPECT_EQ(grid.Row(), 9);
   EXPECT_EQ(grid.Cells(5, 49), "") << "reading outside the grid";
-  EXPECT_THROW(grid.setCell(6, 0, "x"), std::out_of_range);
-  EXPECT_THROW(grid.MoveRow(0, 10), std::out_of_range);
+  EXPECT_THROW(grid.setCells(6, 0, "x"), std::out_of_range);
+  EXPECT_THROW(grid.moveRow(0, 10), std::out_of_range);
 
-  form.DataGrid.setCell(998, 1, "FF");
+  form.DataGrid.setCells(998, 1, "FF");
   form.DataGrid.setColCount(1000);
-  form.DataGrid.setCell(999, 0, "1000");
+  form.DataGrid.setCells(999, 0, "1000");
   EXPECT_EQ(form.DataGrid.Rows(1).size(), 1000u);
   EXPECT_EQ(form.DataGrid.ColWidths(999), form.DataGrid.DefaultColWidth());
 }

@@ -19,7 +19,7 @@ class ErrForm : public TForm {
   ErrForm() {
     setCaption("Vantor Message Center");
     Error.setCaption("Error: ");
-    OKButton.setKind(TBitBtn::bkOK);
+    OKButton.setKind(bkOK);
   }
   TLabel Error{this};
   TBitBtn OKButton{this};
@@ -44,11 +44,11 @@ TEST_F(HeadlessTest, ScriptsAnswerModalFormsInOrderAndEveryFormIsRecorded) {
   EXPECT_EQ(errForm.showModal(), mrOk);
   EXPECT_EQ(about.showModal(), mrCancel);
 
-  ASSERT_EQ(headless().modalForms().size(), 2u);
-  EXPECT_EQ(headless().modalForms()[0].className, "ErrForm");
-  EXPECT_EQ(headless().modalForms()[0].caption, "Vantor Message Center");
-  EXPECT_TRUE(headless().modalForms()[1].scripted);
-  EXPECT_EQ(headless().modalForms()[1].result, mrCancel);
+  ASSERT_EQ(headless().ModalForms().size(), 2u);
+  EXPECT_EQ(headless().ModalForms()[0].ClassName, "ErrForm");
+  EXPECT_EQ(headless().ModalForms()[0].Caption, "Vantor Message Center");
+  EXPECT_TRUE(headless().ModalForms()[1].Scripted);
+  EXPECT_EQ(headless().ModalForms()[1].Result, mrCancel);
 }
 
 TEST_F(HeadlessTest, AFormThatMeetsTheWrongScriptIsAnsweredByItsDefaultButtonAndReported) {
@@ -57,7 +57,7 @@ TEST_F(HeadlessTest, AFormThatMeetsTheWrongScriptIsAnsweredByItsDefaultButtonAnd
   headless().expectModal<AboutBox>([](AboutBox&) { return mrOk; });
 
   EXPECT_EQ(errForm.showModal(), mrOk) << "pressed its default OK button";
-  std::vector<std::string> unmet = headless().unmet();
+  std::vector<std::string> unmet = headless().Unmet();
   ASSERT_EQ(unmet.size(), 2u);
   EXPECT_EQ(unmet[0], "modal form ErrForm shown while AboutBox was expected");
   EXPECT_EQ(unmet[1], "modal form never shown: AboutBox");
@@ -67,24 +67,24 @@ TEST_F(HeadlessTest, AFormThatMeetsTheWrongScriptIsAnsweredByItsDefaultButtonAnd
 
 TEST_F(HeadlessTest, MessageBoxesAreRecordedAndAnsweredFromTheQueueOrByDefault) {
   headless().answerMessage(mrNo);
-  EXPECT_EQ(MessageBox("Save changes?", "Question", MB_YESNOCANCEL | MB_ICONQUESTION), mrNo);
-  EXPECT_EQ(MessageBox("Cannot Access File", "Log File Error"), mrOk);
-  EXPECT_EQ(MessageBox("Retry?", "Busy", MB_RETRYCANCEL | MB_DEFBUTTON2), mrCancel);
+  EXPECT_EQ(messageBox("Save changes?", "Question", MB_YESNOCANCEL | MB_ICONQUESTION), mrNo);
+  EXPECT_EQ(messageBox("Cannot Access File", "Log File Error"), mrOk);
+  EXPECT_EQ(messageBox("Retry?", "Busy", MB_RETRYCANCEL | MB_DEFBUTTON2), mrCancel);
   Application().setTitle("Vantor - Vantor Message Center");
-  ShowMessage("Done");
+  showMessage("Done");
   Application().beep();
   Application().beep();
 
-  const auto& boxes = headless().messages();
+  const auto& boxes = headless().Messages();
   ASSERT_EQ(boxes.size(), 4u);
-  EXPECT_TRUE(boxes[0].scripted);
-  EXPECT_EQ(boxes[0].request.buttons, (std::vector<TModalResult>{mrYes, mrNo, mrCancel}));
-  EXPECT_EQ(boxes[0].request.icon, MessageIcon::Question);
-  EXPECT_EQ(boxes[1].request.caption, "Log File Error");
-  EXPECT_EQ(boxes[1].request.text, "Cannot Access File");
-  EXPECT_FALSE(boxes[1].scripted);
-  EXPECT_EQ(boxes[3].request.caption, "Vantor - Vantor Message Center");
-  EXPECT_EQ(headless().beepCount(), 2);
+  EXPECT_TRUE(boxes[0].Scripted);
+  EXPECT_EQ(boxes[0].Request.Buttons, (std::vector<TModalResult>{mrYes, mrNo, mrCancel}));
+  EXPECT_EQ(boxes[0].Request.Icon, MessageIcon::Question);
+  EXPECT_EQ(boxes[1].Request.Caption, "Log File Error");
+  EXPECT_EQ(boxes[1].Request.Text, "Cannot Access File");
+  EXPECT_FALSE(boxes[1].Scripted);
+  EXPECT_EQ(boxes[3].Request.Caption, "Vantor - Vantor Message Center");
+  EXPECT_EQ(headless().BeepCount(), 2);
 }
 
 struct DialogCase {
@@ -101,13 +101,13 @@ class MessageDlgTest : public UiTest, public ::testing::WithParamInterface<Dialo
 TEST_P(MessageDlgTest, CaptionButtonsAndDefaultFollowTheType) {
   const DialogCase& c = GetParam();
   Application().setTitle("Vantor-Vantor/NX Message Manager");
-  EXPECT_EQ(MessageDlg("Invalid Message Data.", c.type, c.buttons), c.defaultAnswer);
-  ASSERT_EQ(headless().messages().size(), 1u);
-  const MessageRequest& shown = headless().messages()[0].request;
-  EXPECT_EQ(shown.kind, MessageRequest::Dialog);
-  EXPECT_EQ(shown.caption, c.caption);
-  EXPECT_EQ(shown.text, "Invalid Message Data.");
-  EXPECT_EQ(shown.buttons, c.offered);
+  EXPECT_EQ(messageDlg("Invalid Message Data.", c.type, c.buttons), c.defaultAnswer);
+  ASSERT_EQ(headless().Messages().size(), 1u);
+  const MessageRequest& shown = headless().Messages()[0].Request;
+  EXPECT_EQ(shown.Kind, MessageKind::Dialog);
+  EXPECT_EQ(shown.Caption, c.caption);
+  EXPECT_EQ(shown.Text, "Invalid Message Data.");
+  EXPECT_EQ(shown.Buttons, c.offered);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,10 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return row.param.name; });
 
 TEST_F(HeadlessTest, InformationBoxIsAnInformationDialogWithOk) {
-  InformationBox("I2C Bus TimeOut is not an Integer");
-  ASSERT_EQ(headless().messages().size(), 1u);
-  EXPECT_EQ(headless().messages()[0].request.caption, "Information");
-  EXPECT_EQ(headless().messages()[0].request.buttons, std::vector<TModalResult>{mrOk});
+  informationBox("I2C Bus TimeOut is not an Integer");
+  ASSERT_EQ(headless().Messages().size(), 1u);
+  EXPECT_EQ(headless().Messages()[0].Request.Caption, "Information");
+  EXPECT_EQ(headless().Messages()[0].Request.Buttons, std::vector<TModalResult>{mrOk});
 }
 
 TEST_F(HeadlessTest, FileDialogsTakeQueuedNamesAddTheDefaultExtensionAndCancelOtherwise) {
@@ -158,12 +158,12 @@ TEST_F(HeadlessTest, FileDialogsTakeQueuedNamesAddTheDefaultExtensionAndCancelOt
   EXPECT_FALSE(OpenDialog1.execute()) << "unscripted: cancelled";
   EXPECT_EQ(OpenDialog1.FileName(), "/tmp/lists/test.iml") << "a cancel keeps the old name";
 
-  const auto& shown = headless().fileDialogs();
+  const auto& shown = headless().FileDialogs();
   ASSERT_EQ(shown.size(), 4u);
-  EXPECT_FALSE(shown[0].save);
-  EXPECT_EQ(shown[0].initialDir, "/home/u/Message Lists/");
-  EXPECT_EQ(shown[0].filter, "I2C Message List Files (*.iml)|*.iml");
-  EXPECT_TRUE(shown[1].save);
+  EXPECT_FALSE(shown[0].Save);
+  EXPECT_EQ(shown[0].InitialDir, "/home/u/Message Lists/");
+  EXPECT_EQ(shown[0].Filter, "I2C Message List Files (*.iml)|*.iml");
+  EXPECT_TRUE(shown[1].Save);
 }
 
 TEST_F(HeadlessTest, SaveDialogAddsTheExtensionToANameWithoutOneInADottedFolder) {
@@ -180,14 +180,14 @@ TEST_F(HeadlessTest, UnscriptedBoxesAndFormsArePrintedToStandardError) {
   ErrForm errForm;
   errForm.Error.setCaption("Error: Command Line Argument \"FOO\" Ignored");
   ::testing::internal::CaptureStderr();
-  MessageBox("INVALID COMMAND DETECTED\r\rPossible Cause:", "Warning");
+  messageBox("INVALID COMMAND DETECTED\r\rPossible Cause:", "Warning");
   errForm.showModal();
   std::string printed = ::testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(printed,
             "[Warning] INVALID COMMAND DETECTED\n\nPossible Cause: -> OK\n"
             "[Vantor Message Center]\nError: Command Line Argument \"FOO\" Ignored\n");
-  EXPECT_EQ(printing.modalForms().at(0).result, mrOk);
+  EXPECT_EQ(printing.ModalForms().at(0).Result, mrOk);
 }
 
 struct SelectionCase {

@@ -27,8 +27,8 @@ TEST_F(ListTest, SortedListsPutBlankPaddedPortsFirstAndStayInStep) {
     SNListBox.Items().add(std::string(port) + "=" + instance);
   }
 
-  EXPECT_EQ(ComPortListBox.Items().strings(), (std::vector<std::string>{" 5", "12", "33"}));
-  EXPECT_EQ(SNListBox.Items().strings(),
+  EXPECT_EQ(ComPortListBox.Items().Strings(), (std::vector<std::string>{" 5", "12", "33"}));
+  EXPECT_EQ(SNListBox.Items().Strings(),
             (std::vector<std::string>{" 5=B200", "12=A100", "33=C300"}));
 }
 
@@ -37,7 +37,7 @@ TEST_F(ListTest, TurningSortingOnSortsWhatIsThereAndForbidsPlacedInserts) {
   items.add("b");
   items.add("a");
   items.setSorted(true);
-  EXPECT_EQ(items.strings(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(items.Strings(), (std::vector<std::string>{"a", "b"}));
   EXPECT_THROW(items.insert(0, "c"), std::logic_error);
   EXPECT_THROW(items.erase(2), std::out_of_range);
   EXPECT_EQ(items[5], "");
@@ -51,9 +51,9 @@ TEST_F(ListTest, SelectionFollowsItsItemAndIsLostWithIt) {
   list.setItemIndex(1);
 
   list.Items().insert(0, "0");
-  EXPECT_EQ(list.selectedText(), "3");
+  EXPECT_EQ(list.SelectedText(), "3");
   list.Items().erase(0);
-  EXPECT_EQ(list.selectedText(), "3");
+  EXPECT_EQ(list.SelectedText(), "3");
   list.Items().erase(1);
   EXPECT_EQ(list.ItemIndex(), -1);
   list.setItemIndex(9);
@@ -69,9 +69,9 @@ TEST_F(ListTest, ClickSelectsBeforeMouseDownAndClickHandlersRun) {
   }
   std::vector<std::string> seen;
   ComportListBox.OnMouseDown = [&](TMouseButton, TShiftState, int, int) {
-    seen.push_back("down " + ComportListBox.selectedText());
+    seen.push_back("down " + ComportListBox.SelectedText());
   };
-  ComportListBox.OnClick = [&] { seen.push_back("click " + ComportListBox.selectedText()); };
+  ComportListBox.OnClick = [&] { seen.push_back("click " + ComportListBox.SelectedText()); };
 
   ComportListBox.setItemIndex(0);  // code: no handler
   form.show();
@@ -89,9 +89,9 @@ TEST_F(ListTest, MemoTextSplitsOnEveryLineBreakKind) {
   int changes = 0;
   memo.OnChange = [&] { ++changes; };
   memo.setText("one\r\ntwo\rthree\nfour");
-  EXPECT_EQ(memo.Lines().strings(), (std::vector<std::string>{"one", "two", "three", "four"}));
+  EXPECT_EQ(memo.Lines().Strings(), (std::vector<std::string>{"one", "two", "three", "four"}));
   memo.Lines().add("five");
-  EXPECT_EQ(memo.Lines().count(), 5);
+  EXPECT_EQ(memo.Lines().Count(), 5);
   memo.clear();
   EXPECT_EQ(memo.Text(), "");
   EXPECT_EQ(changes, 3);

@@ -48,7 +48,8 @@ class RecordingPeer : public GridPeer {
   }
   void itemsChanged(const StringsChange& c) override {
     static const char* kKinds[] = {"reset", "inserted", "removed", "changed"};
-    log_.push_back(name_ + " items " + kKinds[c.kind] + " " + std::to_string(c.index));
+    log_.push_back(name_ + " items " + kKinds[static_cast<int>(c.Kind)] + " " +
+                   std::to_string(c.Index));
   }
   void cellChanged(int col, int row) override {
     log_.push_back(name_ + " cell " + std::to_string(col) + "," + std::to_string(row));
@@ -160,9 +161,9 @@ TEST_F(PeerTest, LaterOnlyRealChangesAndSingleItemsAreSent) {
   form.Check.setChecked(false);
   form.Memo.Lines().add("Welcome to the Vantor Message Manager");
   form.Memo.Lines().add("ComPort Discovery in Progress. Please Wait...");
-  form.Grid.setCell(2, 3, "W");
-  form.Grid.setCell(2, 3, "W");
-  form.Grid.MoveRow(3, 1);
+  form.Grid.setCells(2, 3, "W");
+  form.Grid.setCells(2, 3, "W");
+  form.Grid.moveRow(3, 1);
   form.hide();
 
   EXPECT_EQ(log, (Log{"check Checked", "memo items inserted 0", "memo items inserted 1",
@@ -176,7 +177,7 @@ TEST_F(PeerTest, ALongGridSendsOneNotePerCellNotARefresh) {
   form.show();
   log.clear();
   for (int row = 0; row < 65536; ++row) {
-    form.Grid.setCell(1, row, "A0");
+    form.Grid.setCells(1, row, "A0");
   }
   EXPECT_EQ(log.size(), 65536u);
   EXPECT_EQ(log.back(), "grid cell 1,65535");

@@ -18,11 +18,11 @@ TEST_F(TimerTest, TicksEveryIntervalWhileEnabledAndHoldsNoTimerWhenDisabled) {
   std::size_t before = platform::Loop::current().timerCount();
   TForm form;
   TTimer Timer1{&form};
-  EXPECT_TRUE(Timer1.running()) << "timers start enabled";
+  EXPECT_TRUE(Timer1.Running()) << "timers start enabled";
   Timer1.setEnabled(false);
   EXPECT_EQ(platform::Loop::current().timerCount(), before);
   Timer1.setInterval(100);
-  EXPECT_FALSE(Timer1.running());
+  EXPECT_FALSE(Timer1.Running());
 
   std::vector<platform::Millis> ticks;
   Timer1.OnTimer = [&] { ticks.push_back(clock().now()); };
@@ -74,13 +74,13 @@ TEST_F(TimerTest, HandlerMayStopOrReplaceItsOwnTimer) {
   clock().advance(1000);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 1);
-  EXPECT_FALSE(RetryTimer.running());
+  EXPECT_FALSE(RetryTimer.Running());
 }
 
 TEST_F(TimerTest, ZeroIntervalHoldsNoTimer) {
   TTimer timer;
   timer.setInterval(0);
-  EXPECT_FALSE(timer.running());
+  EXPECT_FALSE(timer.Running());
   EXPECT_TRUE(timer.Enabled());
 }
 

@@ -25,9 +25,9 @@ class UiTest : public ::testing::Test {
 
   void TearDown() override {
     // Forms are members of the test, so they are still alive here; they must all be hidden.
-    EXPECT_EQ(Application().visibleFormCount(), 0) << "a form was left shown";
+    EXPECT_EQ(Application().VisibleFormCount(), 0) << "a form was left shown";
     if (headless_ != nullptr) {
-      for (const std::string& unmet : headless_->unmet()) {
+      for (const std::string& unmet : headless_->Unmet()) {
         ADD_FAILURE() << unmet;
       }
     }

@@ -148,9 +148,9 @@ TEST_F(QtControlsTest, ASortedListShowsItsOrderAndAClickSelectsThroughTheControl
 
   std::vector<std::string> events;
   list.OnMouseDown = [&](TMouseButton, TShiftState, int, int) {
-    events.push_back("down " + list.selectedText());
+    events.push_back("down " + list.SelectedText());
   };
-  list.OnClick = [&] { events.push_back("click " + list.selectedText()); };
+  list.OnClick = [&] { events.push_back("click " + list.SelectedText()); };
   const QRect second = widget->visualItemRect(widget->item(1));
   QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, second.center());
   EXPECT_EQ(list.ItemIndex(), 1);

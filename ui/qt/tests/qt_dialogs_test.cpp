@@ -19,7 +19,7 @@ TEST_F(QtDialogsTest, AMessageBoxShowsItsTextAndReturnsTheButtonClicked) {
   QString text;
   QStringList buttons;
   QPushButton* defaultButton = nullptr;
-  backend().onDialogShown = [&](QWidget& dialog) {
+  backend().OnDialogShown = [&](QWidget& dialog) {
     auto& box = static_cast<QMessageBox&>(dialog);
     title = box.windowTitle();
     text = box.text();
@@ -29,7 +29,7 @@ TEST_F(QtDialogsTest, AMessageBoxShowsItsTextAndReturnsTheButtonClicked) {
     defaultButton = box.defaultButton();
     box.button(QMessageBox::No)->click();
   };
-  const TModalResult answer = MessageBox("Port in use.\rTry another?", "Warning",
+  const TModalResult answer = messageBox("Port in use.\rTry another?", "Warning",
                                          MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
   EXPECT_EQ(answer, mrNo);
   EXPECT_EQ(title, QStringLiteral("Warning"));
@@ -40,8 +40,8 @@ TEST_F(QtDialogsTest, AMessageBoxShowsItsTextAndReturnsTheButtonClicked) {
 }
 
 TEST_F(QtDialogsTest, AMessageBoxClosedWithoutAButtonGivesItsDefaultAnswer) {
-  backend().onDialogShown = [](QWidget& dialog) { dialog.close(); };
-  EXPECT_EQ(MessageBox("Saved.", "List File", MB_OK), mrOk);
+  backend().OnDialogShown = [](QWidget& dialog) { dialog.close(); };
+  EXPECT_EQ(messageBox("Saved.", "List File", MB_OK), mrOk);
 }
 
 TEST_F(QtDialogsTest, AFileDialogTakesTheFiltersFolderAndDefaultExtension) {
@@ -50,7 +50,7 @@ TEST_F(QtDialogsTest, AFileDialogTakesTheFiltersFolderAndDefaultExtension) {
   QStringList filters;
   QString selectedFilter;
   QString directory;
-  backend().onDialogShown = [&](QWidget& dialog) {
+  backend().OnDialogShown = [&](QWidget& dialog) {
     auto& files = static_cast<QFileDialog&>(dialog);
     filters = files.nameFilters();
     selectedFilter = files.selectedNameFilter();
@@ -73,7 +73,7 @@ TEST_F(QtDialogsTest, AFileDialogTakesTheFiltersFolderAndDefaultExtension) {
 }
 
 TEST_F(QtDialogsTest, ACancelledFileDialogLeavesTheFileName) {
-  backend().onDialogShown = [](QWidget& dialog) { QMetaObject::invokeMethod(&dialog, "reject"); };
+  backend().OnDialogShown = [](QWidget& dialog) { QMetaObject::invokeMethod(&dialog, "reject"); };
   TOpenDialog open;
   open.setFileName("previous.iml");
   EXPECT_FALSE(open.execute());

@@ -51,7 +51,7 @@ void QtBackendTest::TearDown() {
     }
   }
   EXPECT_EQ(windows, 0);
-  EXPECT_EQ(Application().visibleFormCount(), 0);
+  EXPECT_EQ(Application().VisibleFormCount(), 0);
   setBackend(nullptr);
   Application().reset();
   EXPECT_EQ(platform::Loop::current().timerCount(), 0u);
@@ -76,7 +76,7 @@ void QtBackendTest::spin() {
 
 QWidget* widgetOf(const TComponent& component) {
   WidgetPeer* peer = widgetPeerOf(&component);
-  return peer != nullptr ? peer->widget() : nullptr;
+  return peer != nullptr ? peer->Widget() : nullptr;
 }
 
 }  // namespace ui::qt::testing

@@ -23,9 +23,9 @@ class GridForm : public TForm {
     Grid.setRowCount(50);
     Grid.setDefaultRowHeight(18);
     for (int row = 0; row < Grid.RowCount(); ++row) {
-      Grid.setCell(0, row, std::to_string(row + 1));
+      Grid.setCells(0, row, std::to_string(row + 1));
     }
-    Grid.setOptions(Grid.Options() | TStringGrid::goRowMoving);
+    Grid.setOptions(Grid.Options() | goRowMoving);
   }
   TStringGrid Grid{this};
 };
@@ -62,15 +62,15 @@ TEST_F(QtGridTest, TheViewReadsTheGridsCellsAndFollowsChanges) {
   EXPECT_EQ(view().model()->rowCount(), 50);
   EXPECT_EQ(view().model()->columnCount(), 6);
   EXPECT_EQ(shown(0, 49), QStringLiteral("50"));
-  grid().setCell(1, 3, "A0");
+  grid().setCells(1, 3, "A0");
   EXPECT_EQ(shown(1, 3), QStringLiteral("A0"));
   grid().setRowCount(51);
-  grid().setCell(0, 50, "51");
+  grid().setCells(0, 50, "51");
   EXPECT_EQ(view().model()->rowCount(), 51);
   EXPECT_EQ(shown(0, 50), QStringLiteral("51"));
   grid().setRowCount(10);
   EXPECT_EQ(view().model()->rowCount(), 10);
-  grid().setColWidth(3, 123);
+  grid().setColWidths(3, 123);
   EXPECT_EQ(view().columnWidth(3), 123);
   EXPECT_EQ(view().rowHeight(5), 18);
 }
@@ -85,7 +85,7 @@ TEST_F(QtGridTest, AClickSelectsTheCellUnlessTheGridDragsAutomatically) {
   EXPECT_EQ(clicks, 1);
 
   // While a list is being sent the row under work stays selected.
-  grid().setDragMode(TStringGrid::dmAutomatic);
+  grid().setDragMode(dmAutomatic);
   QTest::mouseClick(view().viewport(), Qt::LeftButton, {}, cellCentre(2, 7));
   EXPECT_EQ(grid().Row(), 4);
   EXPECT_EQ(view().currentIndex().row(), 4);
@@ -113,7 +113,7 @@ TEST_F(QtGridTest, DoubleClickAndTheInsertAndDeleteKeysReachTheHandlers) {
 }
 
 TEST_F(QtGridTest, DraggingARowByItsNumberCellMovesTheWholeRow) {
-  grid().setCell(1, 1, "A0");
+  grid().setCells(1, 1, "A0");
   std::pair<int, int> moved{-1, -1};
   grid().OnRowMoved = [&moved](int from, int to) { moved = {from, to}; };
   QTest::mousePress(view().viewport(), Qt::LeftButton, {}, cellCentre(0, 1));
@@ -126,7 +126,7 @@ TEST_F(QtGridTest, DraggingARowByItsNumberCellMovesTheWholeRow) {
 }
 
 TEST_F(QtGridTest, InPlaceEditingCommitsTheTextAndTabMovesToTheNextCell) {
-  grid().setOptions(grid().Options() | TStringGrid::goEditing | TStringGrid::goTabs);
+  grid().setOptions(grid().Options() | goEditing | goTabs);
   std::vector<std::string> edits;
   grid().OnSetEditText = [&edits](int col, int row, const std::string& text) {
     edits.push_back(std::to_string(col) + "," + std::to_string(row) + "=" + text);
@@ -163,8 +163,8 @@ TEST_F(QtGridTest, SixtyFiveThousandRowsAreCreatedAndShownWellUnderASecond) {
   GridForm big;
   big.Grid.setRowCount(65536);
   for (int row = 0; row < big.Grid.RowCount(); ++row) {
-    big.Grid.setCell(0, row, std::to_string(row + 1));
-    big.Grid.setCell(1, row, "A0");
+    big.Grid.setCells(0, row, std::to_string(row + 1));
+    big.Grid.setCells(1, row, "A0");
   }
   big.show();
   spin();

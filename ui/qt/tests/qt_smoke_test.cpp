@@ -124,7 +124,7 @@ TEST_F(QtSmokeTest, TheSameFormObjectRunsOnBothBackends) {
   EXPECT_TRUE(form.OkBtn.userClick());
   EXPECT_EQ(form.Result.Caption(), "ABC");
   form.hide();
-  EXPECT_TRUE(headless.unmet().empty());
+  EXPECT_TRUE(headless.Unmet().empty());
 
   // Qt: the same object, now driven through its widgets.
   setBackend(std::make_unique<QtBackend>());
@@ -190,7 +190,7 @@ TEST_F(QtSmokeTest, AModalFormEndsThroughItsWidgetAndKeepsTheLoopRunning) {
 
 TEST_F(QtSmokeTest, TheApplicationRunsUntilItsMainFormIsClosed) {
   EchoForm form;
-  Application().CreateForm(form);
+  Application().createForm(form);
   QTimer::singleShot(0, [&] { widgetOf(form)->close(); });  // the close box
   EXPECT_EQ(Application().run(), 0);
   EXPECT_FALSE(form.Visible());
