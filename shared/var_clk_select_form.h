@@ -3,6 +3,7 @@
 // the rate it gives in hertz, and the control value computed back from that rate. OK stores the
 // slider's value in the program's VarClockControl; Cancel leaves it as it was.
 
+#include "shared/var_clock.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
@@ -13,19 +14,44 @@ class TVarClkSelectForm : public ui::TForm {
   // `varClockControl` is the program's setting; it must outlive the form.
   explicit TVarClkSelectForm(int& varClockControl);
 
-  ui::TLabel Label1{this};
-  ui::TEdit VarClockRateEdit{this};
-  ui::TLabel Label2{this};
-  ui::TLabel Label5{this};
-  ui::TTrackBar TrackBar1{this};
-  ui::TLabel Label6{this};
-  ui::TLabel Label3{this};
-  ui::TLabel ReloadCount{this};
-  ui::TLabel Label4{this};
-  ui::TButton VisibleOKBtn{this};
-  ui::TBitBtn CancelBtn{this};
+  UI_FORM({.Caption = "Variable Clock Select",
+           .ClientWidth = 344,
+           .ClientHeight = 190,
+           .BorderStyle = ui::bsDialog,
+           .BorderIcons = 0,
+           .Position = ui::poScreenCenter});
+
+  UI_CONTROL(ui::TLabel, Label1, this,
+             {.Caption = "I2C Bus Master Bit Rate:", .Bounds = {24, 22, 132, 13}});
+  UI_CONTROL(ui::TEdit, VarClockRateEdit, this, {.Bounds = {164, 18, 72, 21}, .ReadOnly = true});
+  UI_CONTROL(ui::TLabel, Label2, this, {.Caption = "Hz (+/- 1%)", .Bounds = {244, 22, 64, 13}});
+
+  UI_CONTROL(ui::TLabel, Label5, this, {.Caption = "min", .Bounds = {24, 64, 20, 13}});
+  UI_CONTROL(ui::TTrackBar, TrackBar1, this,
+             {.Bounds = {48, 54, 248, 45},
+              .Hint = "Move slider to adjust rate",
+              .Min = kMinVarClockControl,
+              .Max = kMaxVarClockControl,
+              .Frequency = 20,
+              .TickMarks = ui::tmBottomRight,
+              .ThumbLength = 20});
+  UI_CONTROL(ui::TLabel, Label6, this, {.Caption = "max", .Bounds = {300, 64, 22, 13}});
+
+  UI_CONTROL(ui::TLabel, Label3, this,
+             {.Caption = "Bit Rate Control Parameter:", .Bounds = {24, 112, 140, 13}});
+  UI_CONTROL(ui::TLabel, ReloadCount, this,
+             {.Bounds = {170, 112, 28, 13}, .Hint = "(256-(11095200 div (96*MasterBitRate)))"});
+  UI_CONTROL(ui::TLabel, Label4, this, {.Caption = "(0...254)", .Bounds = {204, 112, 48, 13}});
+
+  UI_CONTROL(ui::TButton, VisibleOKBtn, this,
+             {.Caption = "OK",
+              .Bounds = {84, 146, 80, 27},
+              .Hint = "Accept Any Changes.",
+              .Default = true});
+  UI_CONTROL(ui::TBitBtn, CancelBtn, this,
+             {.Bounds = {180, 146, 80, 27}, .Hint = "Cancel Any Changes", .Kind = ui::bkCancel});
   // Never shown: the one way the dialog ends with OK.
-  ui::TButton OKBtn{this};
+  UI_CONTROL(ui::TButton, OKBtn, this, {.Caption = "OK", .Bounds = {0, 0, 0, 0}, .Visible = false});
 
   void FormShow();
   void TrackBar1Change();
@@ -34,7 +60,6 @@ class TVarClkSelectForm : public ui::TForm {
   void CancelBtnClick();
 
  private:
-  void layOut();
   int& varClockControl_;
 };
 

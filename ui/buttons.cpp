@@ -4,10 +4,12 @@
 
 namespace ui {
 
-TButton::TButton(TWinControl* parent) : TControl(parent) {
+TButton::TButton(TWinControl* parent, Declared declared, const Properties& properties)
+    : TControl(parent, declared) {
   focusable_ = true;
   setTabStop(true);
   setBounds(0, 0, 75, 25);
+  applyButtonProperties(properties);
 }
 
 void TButton::click() {
@@ -61,7 +63,12 @@ std::unique_ptr<Peer> TButton::makePeer(Backend& backend) {
   return backend.createButton(*this);
 }
 
-TBitBtn::TBitBtn(TWinControl* parent) : TButton(parent) {}
+TBitBtn::TBitBtn(TWinControl* parent, Declared declared, const Properties& properties)
+    : TButton(parent, declared) {
+  applyProperty(properties.Kind, [this](TBitBtnKind kind) { setKind(kind); });
+  applyButtonProperties(properties);
+  applyProperty(properties.Glyph, [this](const std::string& glyph) { setGlyph(glyph); });
+}
 
 void TBitBtn::setKind(TBitBtnKind kind) {
   kind_ = kind;
@@ -97,10 +104,13 @@ std::unique_ptr<Peer> TBitBtn::makePeer(Backend& backend) {
 
 // ---------------------------------------------------------------------------------------------
 
-TCheckBox::TCheckBox(TWinControl* parent) : TControl(parent) {
+TCheckBox::TCheckBox(TWinControl* parent, Declared declared, const Properties& properties)
+    : TControl(parent, declared) {
   focusable_ = true;
   setTabStop(true);
   setBounds(0, 0, 97, 17);
+  applyControlProperties(properties);
+  applyProperty(properties.Checked, [this](bool checked) { setChecked(checked); });
 }
 
 void TCheckBox::setChecked(bool checked) {
@@ -134,9 +144,13 @@ std::unique_ptr<Peer> TCheckBox::makePeer(Backend& backend) {
 
 // ---------------------------------------------------------------------------------------------
 
-TRadioButton::TRadioButton(TWinControl* parent) : TControl(parent) {
+TRadioButton::TRadioButton(TWinControl* parent, Declared declared, const Properties& properties)
+    : TControl(parent, declared) {
   focusable_ = true;
   setBounds(0, 0, 113, 17);
+  applyControlProperties(properties);
+  // A button declared checked unchecks the siblings declared before it, as in the classic form.
+  applyProperty(properties.Checked, [this](bool checked) { setChecked(checked); });
 }
 
 void TRadioButton::setChecked(bool checked) {
@@ -178,7 +192,8 @@ std::unique_ptr<Peer> TRadioButton::makePeer(Backend& backend) {
 
 // ---------------------------------------------------------------------------------------------
 
-TRadioGroup::TRadioGroup(TWinControl* parent) : TControl(parent) {
+TRadioGroup::TRadioGroup(TWinControl* parent, Declared declared, const Properties& properties)
+    : TControl(parent, declared) {
   focusable_ = true;
   setTabStop(true);
   setBounds(0, 0, 185, 105);
@@ -189,6 +204,11 @@ TRadioGroup::TRadioGroup(TWinControl* parent) : TControl(parent) {
     }
     notifyItems(change);
   });
+  applyControlProperties(properties);
+  applyProperty(properties.Items,
+                [this](const std::vector<std::string>& items) { items_.assign(items); });
+  applyProperty(properties.Columns, [this](int columns) { setColumns(columns); });
+  applyProperty(properties.ItemIndex, [this](int index) { setItemIndex(index); });
 }
 
 void TRadioGroup::setItemIndex(int index) {

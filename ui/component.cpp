@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
+#include <stdexcept>
 #include <typeinfo>
+#include <unordered_set>
 
 #include "ui/application.h"
 #include "ui/backend.h"
@@ -13,10 +16,68 @@ namespace ui {
 
 namespace {
 
-TComponent* ownerFor(TWinControl* parent) {
+// Every component whose construction has begun and not ended in its destructor. A member built
+// before the parent it names finds that parent missing here; comparing the address is all the
+// check does, so the parent's unbuilt storage is never read.
+class BuiltComponents {
+ public:
+  void add(const TComponent* component) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    built_.insert(component);
+  }
+  void remove(const TComponent* component) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    built_.erase(component);
+  }
+  bool contains(const TComponent* component) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return built_.count(component) != 0;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::unordered_set<const TComponent*> built_;
+};
+
+// Never destroyed: a form held in a static must still find it in its destructor at exit.
+BuiltComponents& builtComponents() {
+  static BuiltComponents* components = new BuiltComponents;
+  return *components;
+}
+
+// "&GroupBox1" names the parent GroupBox1.
+std::string_view parentName(std::string_view expression) {
+  while (!expression.empty() && (expression.front() == '&' || expression.front() == ' ')) {
+    expression.remove_prefix(1);
+  }
+  return expression;
+}
+
+}  // namespace
+
+void TComponent::requireBuilt(const TComponent* holder, const Declared& declared) {
+  if (holder == nullptr || builtComponents().contains(holder)) {
+    return;
+  }
+  const std::string_view parentText = parentName(declared.Parent);
+  std::string message =
+      declared.Name.empty() ? std::string("A component") : std::string(declared.Name);
+  message += " is declared before its parent";
+  if (!parentText.empty()) {
+    message += " ";
+    message += parentText;
+  }
+  message += ": declare a parent (or owner) before the components it holds";
+  throw std::logic_error(message);
+}
+
+namespace {
+
+TComponent* ownerFor(TWinControl* parent, const Declared& declared) {
   if (parent == nullptr) {
     return nullptr;
   }
+  TComponent::requireBuilt(parent, declared);
   TForm* form = parent->OwnerForm();
   return form != nullptr ? static_cast<TComponent*>(form) : parent;
 }
@@ -31,7 +92,9 @@ void eraseOne(std::vector<T*>& list, T* item) {
 
 }  // namespace
 
-TComponent::TComponent(TComponent* owner) : owner_(owner) {
+TComponent::TComponent(TComponent* owner, Declared declared) : owner_(owner), name_(declared.Name) {
+  requireBuilt(owner_, declared);
+  builtComponents().add(this);
   if (owner_ != nullptr) {
     owner_->components_.push_back(this);
     form_ = owner_->form_;
@@ -39,6 +102,7 @@ TComponent::TComponent(TComponent* owner) : owner_(owner) {
 }
 
 TComponent::~TComponent() {
+  builtComponents().remove(this);
   peer_.reset();
   for (TComponent* child : components_) {
     child->owner_ = nullptr;
@@ -103,7 +167,8 @@ void TComponent::pushState() {
 
 // ---------------------------------------------------------------------------------------------
 
-TControl::TControl(TWinControl* parent) : TComponent(ownerFor(parent)), parent_(parent) {
+TControl::TControl(TWinControl* parent, Declared declared)
+    : TComponent(ownerFor(parent, declared), declared), parent_(parent) {
   if (parent_ != nullptr) {
     setOwnerForm(parent_->OwnerForm());
     parent_->controls_.push_back(this);
@@ -291,7 +356,7 @@ bool TControl::userKeyDown(Word key, TShiftState shift) {
 
 // ---------------------------------------------------------------------------------------------
 
-TWinControl::TWinControl(TWinControl* parent) : TControl(parent) {}
+TWinControl::TWinControl(TWinControl* parent, Declared declared) : TControl(parent, declared) {}
 
 TWinControl::~TWinControl() {
   for (TControl* child : controls_) {

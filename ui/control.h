@@ -3,7 +3,9 @@
 // control also has a parent (the form or a group box) and the state every control shares.
 //
 // Declare a parent member before its children: members are built in declaration order, and a
-// child registers with its parent when it is built.
+// child registers with its parent when it is built. A child declared before its parent throws
+// std::logic_error naming both (see ui/properties.h for declaring a component with its name and
+// properties).
 //
 // Two ways in. Code sets state with the setters (setCaption, setChecked, ...), which behave as
 // the classic library's properties do, including the events that library raises for them.
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "ui/peer.h"
+#include "ui/properties.h"
 #include "ui/types.h"
 
 namespace ui {
@@ -35,7 +38,9 @@ std::string className(const std::type_info& type);
 
 class TComponent {
  public:
-  explicit TComponent(TComponent* owner = nullptr);
+  // Throws std::logic_error when `owner` is a component that is not built yet (declared after
+  // this one); the owner is only compared, never read.
+  explicit TComponent(TComponent* owner = nullptr, Declared declared = {});
   virtual ~TComponent();
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
@@ -58,6 +63,10 @@ class TComponent {
   void attachPeer(Backend& backend);
   void detachPeer();
 
+  // Throws std::logic_error, naming both, when `holder` (a parent, owner or menu) is a
+  // component that is not built yet: the holder is only compared, never read.
+  static void requireBuilt(const TComponent* holder, const Declared& declared);
+
  protected:
   void notify(Property property) const;
   void notifyItems(const StringsChange& change) const;
@@ -76,8 +85,9 @@ class TComponent {
 
 class TControl : public TComponent {
  public:
-  // `parent` may be nullptr only for a form.
-  explicit TControl(TWinControl* parent);
+  // `parent` may be nullptr only for a form. Throws std::logic_error, naming both, when the
+  // parent is not built yet (declared after this control).
+  explicit TControl(TWinControl* parent, Declared declared = {});
   ~TControl() override;
 
   TWinControl* Parent() const { return parent_; }
@@ -154,6 +164,10 @@ class TControl : public TComponent {
   void storeVisible(bool visible);
   // Stores the caption without telling the peer (an edit tells it as Text).
   void storeCaption(const std::string& caption) { caption_ = caption; }
+  // The properties every kind has (and the caption, for the kinds that have one), from a
+  // declaration; each kind's constructor then applies its own.
+  template <PropertyMask Has>
+  void applyControlProperties(const ControlProperties<Has>& properties);
   virtual void visibilityChanged() { notify(Property::Visible); }
   bool focusable_ = false;
 
@@ -176,7 +190,7 @@ class TControl : public TComponent {
 // A control that holds other controls (form, group box, panel).
 class TWinControl : public TControl {
  public:
-  explicit TWinControl(TWinControl* parent);
+  explicit TWinControl(TWinControl* parent, Declared declared = {});
   ~TWinControl() override;
 
   const std::vector<TControl*>& Controls() const { return controls_; }
@@ -185,5 +199,19 @@ class TWinControl : public TControl {
   friend class TControl;
   std::vector<TControl*> controls_;
 };
+
+template <PropertyMask Has>
+void TControl::applyControlProperties(const ControlProperties<Has>& p) {
+  applyProperty(p.Caption, [this](const std::string& caption) { setCaption(caption); });
+  applyProperty(p.Bounds, [this](const TRect& r) { setBounds(r.Left, r.Top, r.Width, r.Height); });
+  applyProperty(p.Hint, [this](const std::string& hint) { setHint(hint); });
+  applyProperty(p.ShowHint, [this](bool show) { setShowHint(show); });
+  applyProperty(p.TabStop, [this](bool stop) { setTabStop(stop); });
+  applyProperty(p.TabOrder, [this](int order) { setTabOrder(order); });
+  applyProperty(p.Font, [this](const TFont& font) { setFont(font); });
+  applyProperty(p.Color, [this](TColor color) { setColor(color); });
+  applyProperty(p.Enabled, [this](bool enabled) { setEnabled(enabled); });
+  applyProperty(p.Visible, [this](bool visible) { setVisible(visible); });
+}
 
 }  // namespace ui

@@ -11,7 +11,10 @@ namespace ui {
 
 class TButton : public TControl {
  public:
-  explicit TButton(TWinControl* parent);
+  static constexpr PropertyMask kPropertyGroups =
+      kHasCaption | kHasTabStop | kHasFontAndColor | kHasButtonRole;
+  using Properties = ControlProperties<kPropertyGroups>;
+  explicit TButton(TWinControl* parent, Declared declared = {}, const Properties& properties = {});
 
   // Runs the click as the program's own code does: sets the form's ModalResult to this
   // button's ModalResult when that is not mrNone, then runs OnClick. Works on hidden and
@@ -30,6 +33,14 @@ class TButton : public TControl {
  protected:
   std::unique_ptr<Peer> makePeer(Backend& backend) override;
   void defaultKeyDown(Word key, TShiftState shift) override;
+  // A bit button applies its kind first, so that these override what the kind gives.
+  template <PropertyMask Has>
+  void applyButtonProperties(const ControlProperties<Has>& properties) {
+    applyControlProperties(properties);
+    applyProperty(properties.Default, [this](bool isDefault) { setDefault(isDefault); });
+    applyProperty(properties.Cancel, [this](bool isCancel) { setCancel(isCancel); });
+    applyProperty(properties.ModalResult, [this](TModalResult result) { setModalResult(result); });
+  }
 
  private:
   TModalResult modalResult_ = mrNone;
@@ -40,7 +51,8 @@ class TButton : public TControl {
 // A button with a picture; its kind sets the standard caption, modal result and role.
 class TBitBtn : public TButton {
  public:
-  explicit TBitBtn(TWinControl* parent);
+  using Properties = ControlProperties<TButton::kPropertyGroups | kHasBitBtnKind>;
+  explicit TBitBtn(TWinControl* parent, Declared declared = {}, const Properties& properties = {});
 
   TBitBtnKind Kind() const { return kind_; }
   // bkOK: "OK", mrOk, Default; bkCancel: "Cancel", mrCancel, Cancel; bkYes, bkNo, bkClose,
@@ -60,7 +72,9 @@ class TBitBtn : public TButton {
 
 class TLabel : public TControl {
  public:
-  explicit TLabel(TWinControl* parent);
+  using Properties =
+      ControlProperties<kHasCaption | kHasFontAndColor | kHasWordWrap | kHasLabelLayout>;
+  explicit TLabel(TWinControl* parent, Declared declared = {}, const Properties& properties = {});
 
   TAlignment Alignment() const { return alignment_; }
   void setAlignment(TAlignment alignment);
@@ -83,7 +97,9 @@ class TLabel : public TControl {
 
 class TEdit : public TControl {
  public:
-  explicit TEdit(TWinControl* parent);
+  using Properties =
+      ControlProperties<kHasText | kHasTabStop | kHasFontAndColor | kHasReadOnly | kHasMaxLength>;
+  explicit TEdit(TWinControl* parent, Declared declared = {}, const Properties& properties = {});
 
   const std::string& Text() const { return Caption(); }
   // OnChange runs when the text actually changes, also when code sets it.
@@ -110,7 +126,9 @@ class TEdit : public TControl {
 
 class TMemo : public TControl {
  public:
-  explicit TMemo(TWinControl* parent);
+  using Properties =
+      ControlProperties<kHasTabStop | kHasFontAndColor | kHasReadOnly | kHasLines | kHasWordWrap>;
+  explicit TMemo(TWinControl* parent, Declared declared = {}, const Properties& properties = {});
 
   TStrings& Lines() { return lines_; }
   const TStrings& Lines() const { return lines_; }
@@ -142,7 +160,9 @@ class TMemo : public TControl {
 
 class TCheckBox : public TControl {
  public:
-  explicit TCheckBox(TWinControl* parent);
+  using Properties = ControlProperties<kHasCaption | kHasTabStop | kHasFontAndColor | kHasChecked>;
+  explicit TCheckBox(TWinControl* parent, Declared declared = {},
+                     const Properties& properties = {});
 
   bool Checked() const { return checked_; }
   // As in the classic library, a change of Checked runs OnClick, also from code; setting the
@@ -161,7 +181,9 @@ class TCheckBox : public TControl {
 
 class TRadioButton : public TControl {
  public:
-  explicit TRadioButton(TWinControl* parent);
+  using Properties = ControlProperties<kHasCaption | kHasTabStop | kHasFontAndColor | kHasChecked>;
+  explicit TRadioButton(TWinControl* parent, Declared declared = {},
+                        const Properties& properties = {});
 
   bool Checked() const { return checked_; }
   // Checking unchecks the radio buttons with the same parent and then runs this button's
@@ -180,7 +202,10 @@ class TRadioButton : public TControl {
 // A framed group of radio items held as texts; ItemIndex is the checked one (-1: none).
 class TRadioGroup : public TControl {
  public:
-  explicit TRadioGroup(TWinControl* parent);
+  using Properties = ControlProperties<kHasCaption | kHasTabStop | kHasFontAndColor | kHasItems |
+                                       kHasRadioGroupLayout>;
+  explicit TRadioGroup(TWinControl* parent, Declared declared = {},
+                       const Properties& properties = {});
 
   TStrings& Items() { return items_; }
   const TStrings& Items() const { return items_; }
@@ -203,7 +228,9 @@ class TRadioGroup : public TControl {
 
 class TGroupBox : public TWinControl {
  public:
-  explicit TGroupBox(TWinControl* parent);
+  using Properties = ControlProperties<kHasCaption | kHasTabStop | kHasFontAndColor>;
+  explicit TGroupBox(TWinControl* parent, Declared declared = {},
+                     const Properties& properties = {});
 
  protected:
   std::unique_ptr<Peer> makePeer(Backend& backend) override;
@@ -211,7 +238,8 @@ class TGroupBox : public TWinControl {
 
 class TPanel : public TWinControl {
  public:
-  explicit TPanel(TWinControl* parent);
+  using Properties = ControlProperties<kHasCaption | kHasTabStop | kHasFontAndColor | kHasBevel>;
+  explicit TPanel(TWinControl* parent, Declared declared = {}, const Properties& properties = {});
 
   TBevelCut BevelOuter() const { return bevelOuter_; }
   void setBevelOuter(TBevelCut bevel);
@@ -225,7 +253,8 @@ class TPanel : public TWinControl {
 
 class TListBox : public TControl {
  public:
-  explicit TListBox(TWinControl* parent);
+  using Properties = ControlProperties<kHasTabStop | kHasFontAndColor | kHasItems | kHasSorted>;
+  explicit TListBox(TWinControl* parent, Declared declared = {}, const Properties& properties = {});
 
   TStrings& Items() { return items_; }
   const TStrings& Items() const { return items_; }
@@ -255,7 +284,8 @@ class TListBox : public TControl {
 
 class TTabSet : public TControl {
  public:
-  explicit TTabSet(TWinControl* parent);
+  using Properties = ControlProperties<kHasTabStop | kHasFontAndColor | kHasTabs>;
+  explicit TTabSet(TWinControl* parent, Declared declared = {}, const Properties& properties = {});
 
   TStrings& Tabs() { return tabs_; }
   const TStrings& Tabs() const { return tabs_; }
@@ -275,7 +305,9 @@ class TTabSet : public TControl {
 
 class TTrackBar : public TControl {
  public:
-  explicit TTrackBar(TWinControl* parent);
+  using Properties = ControlProperties<kHasTabStop | kHasTrackBar>;
+  explicit TTrackBar(TWinControl* parent, Declared declared = {},
+                     const Properties& properties = {});
 
   int Min() const { return min_; }
   int Max() const { return max_; }
@@ -317,7 +349,8 @@ class TTrackBar : public TControl {
 
 class TShape : public TControl {
  public:
-  explicit TShape(TWinControl* parent);
+  using Properties = ControlProperties<kHasShape>;
+  explicit TShape(TWinControl* parent, Declared declared = {}, const Properties& properties = {});
 
   TShapeType Shape() const { return shape_; }
   void setShape(TShapeType shape);
@@ -343,7 +376,8 @@ class TShape : public TControl {
 
 class TImage : public TControl {
  public:
-  explicit TImage(TWinControl* parent);
+  using Properties = ControlProperties<kHasPicture>;
+  explicit TImage(TWinControl* parent, Declared declared = {}, const Properties& properties = {});
 
   // A picture file (PNG) or resource name; empty: no picture.
   const std::string& Picture() const { return picture_; }

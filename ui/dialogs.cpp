@@ -53,7 +53,16 @@ std::vector<FileFilter> parseFilter(const std::string& filter) {
   return filters;
 }
 
-TOpenDialog::TOpenDialog(TComponent* owner) : TComponent(owner) {}
+TOpenDialog::TOpenDialog(TComponent* owner, Declared declared, const Properties& properties)
+    : TComponent(owner, declared) {
+  applyProperty(properties.Title, [this](const std::string& title) { setTitle(title); });
+  applyProperty(properties.Filter, [this](const std::string& filter) { setFilter(filter); });
+  applyProperty(properties.FilterIndex, [this](int index) { setFilterIndex(index); });
+  applyProperty(properties.DefaultExt, [this](const std::string& ext) { setDefaultExt(ext); });
+  applyProperty(properties.InitialDir, [this](const std::string& dir) { setInitialDir(dir); });
+  applyProperty(properties.FileName, [this](const std::string& name) { setFileName(name); });
+  applyProperty(properties.Options, [this](TOpenOptions options) { setOptions(options); });
+}
 
 bool TOpenDialog::execute() {
   std::optional<std::string> chosen = backend().runFileDialog(*this);

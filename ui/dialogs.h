@@ -2,6 +2,7 @@
 // File dialogs, message boxes, message dialogs and information boxes. They all go through the
 // current backend, which shows them (Qt), or scripts, records and prints them (headless).
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,18 @@ std::vector<FileFilter> parseFilter(const std::string& filter);
 
 class TOpenDialog : public TComponent {
  public:
-  explicit TOpenDialog(TComponent* owner = nullptr);
+  // What a file dialog declaration may give, in this order.
+  struct Properties {
+    DeclaredValue<std::string> Title;
+    DeclaredValue<std::string> Filter;
+    DeclaredValue<int> FilterIndex;
+    DeclaredValue<std::string> DefaultExt;
+    DeclaredValue<std::string> InitialDir;
+    DeclaredValue<std::string> FileName;
+    DeclaredValue<TOpenOptions> Options;
+  };
+  explicit TOpenDialog(TComponent* owner = nullptr, Declared declared = {},
+                       const Properties& properties = {});
 
   const std::string& Title() const { return title_; }
   void setTitle(const std::string& title) { title_ = title; }
@@ -65,7 +77,9 @@ class TOpenDialog : public TComponent {
 
 class TSaveDialog : public TOpenDialog {
  public:
-  explicit TSaveDialog(TComponent* owner = nullptr) : TOpenDialog(owner) {}
+  explicit TSaveDialog(TComponent* owner = nullptr, Declared declared = {},
+                       const Properties& properties = {})
+      : TOpenDialog(owner, declared, properties) {}
   bool isSave() const override { return true; }
 };
 

@@ -43,6 +43,30 @@ TForm::TForm() : TWinControl(nullptr) {
   Application().addForm(this);
 }
 
+FormDesign::FormDesign(TForm* form, const TForm::Properties& p) {
+  // The form's dynamic type is already its own class while its members are built.
+  std::string name = form->ClassName();
+  if (name.size() > 1 && name.front() == 'T') {
+    name.erase(0, 1);
+  }
+  form->setName(name);
+  applyProperty(p.Caption, [form](const std::string& caption) { form->setCaption(caption); });
+  applyProperty(p.Hint, [form](const std::string& hint) { form->setHint(hint); });
+  applyProperty(p.ShowHint, [form](bool show) { form->setShowHint(show); });
+  applyProperty(p.BorderStyle, [form](TFormBorderStyle style) { form->setBorderStyle(style); });
+  applyProperty(p.BorderIcons, [form](TBorderIcons icons) { form->setBorderIcons(icons); });
+  applyProperty(p.Position, [form](TPosition position) { form->setPosition(position); });
+  applyProperty(p.Constraints,
+                [form](const TSizeConstraints& limits) { form->setConstraints(limits); });
+  applyProperty(p.Scaled, [form](bool scaled) { form->setScaled(scaled); });
+  applyProperty(p.Font, [form](const TFont& font) { form->setFont(font); });
+  applyProperty(p.Color, [form](TColor color) { form->setColor(color); });
+  if (p.ClientWidth || p.ClientHeight) {
+    form->setClientSize(p.ClientWidth.valueOr(form->ClientWidth()),
+                        p.ClientHeight.valueOr(form->ClientHeight()));
+  }
+}
+
 TForm::~TForm() {
   if (modal_) {
     Application().modalForms_.erase(
@@ -126,7 +150,17 @@ void TForm::setMenu(TMainMenu* menu) {
   if (menu == menu_) {
     return;
   }
+  // The client area keeps its size and the form grows by the menu bar: a form declares its
+  // client size before the main menu it holds is built.
+  const int clientWidth = ClientWidth();
+  const int clientHeight = ClientHeight();
   menu_ = menu;
+  setClientSize(clientWidth, clientHeight);
+  notify(Property::Menu);
+}
+
+void TForm::forgetMenu() {
+  menu_ = nullptr;
   notify(Property::Menu);
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 // A window. Programs subclass it (class TVarClkSelectForm : public ui::TForm) and hold their
-// controls as members, built with the form (or a group box of it) as parent.
+// controls as members, built with the form (or a group box of it) as parent. The form's own
+// properties are declared with UI_FORM, first among the members:
+//
+//   UI_FORM({.Caption = "Variable Clock Select", .ClientWidth = 344, .ClientHeight = 190,
+//            .BorderStyle = ui::bsDialog, .BorderIcons = 0, .Position = ui::poScreenCenter});
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ui/control.h"
@@ -40,6 +45,22 @@ struct TSizeConstraints {
 
 class TForm : public TWinControl {
  public:
+  // What a form declaration may give, in this order.
+  struct Properties {
+    DeclaredValue<std::string> Caption;
+    DeclaredValue<int> ClientWidth;
+    DeclaredValue<int> ClientHeight;
+    DeclaredValue<std::string> Hint;
+    DeclaredValue<bool> ShowHint;
+    DeclaredValue<TFormBorderStyle> BorderStyle;
+    DeclaredValue<TBorderIcons> BorderIcons;
+    DeclaredValue<TPosition> Position;
+    DeclaredValue<TSizeConstraints> Constraints;
+    DeclaredValue<bool> Scaled;
+    DeclaredValue<TFont> Font;
+    DeclaredValue<TColor> Color;
+  };
+
   // The frame around the client area that Width and Height include: borders and title bar,
   // and a menu bar row when the form has a main menu.
   static constexpr int kFrameWidth = 16;
@@ -70,6 +91,7 @@ class TForm : public TWinControl {
   void setScaled(bool scaled) { scaled_ = scaled; }
 
   TMainMenu* Menu() const { return menu_; }
+  // The client area keeps its size: the form grows (or shrinks) by the menu bar.
   void setMenu(TMainMenu* menu);
 
   // Creates the peers of the form and its components on the current backend when they do not
@@ -135,6 +157,9 @@ class TForm : public TWinControl {
  private:
   friend class TApplication;
   friend class TControl;
+  friend class TMainMenu;
+  // The main menu is being destroyed: no resize (the form may be going away with it).
+  void forgetMenu();
   FormPeer* formPeer() const;
   // Ends a modal loop: OnCloseQuery and OnClose may refuse (ModalResult back to mrNone).
   bool finishModal();
@@ -156,4 +181,18 @@ class TForm : public TWinControl {
   TControl* activeControl_ = nullptr;
 };
 
+// Applies a form declaration's properties to the form being built, as the first of its members
+// (so before its controls), and names the form after its class without the leading T
+// ("TVarClkSelectForm" is "VarClkSelectForm"), as the classic designer does. Holds nothing.
+class FormDesign {
+ public:
+  FormDesign(TForm* form, const TForm::Properties& properties);
+};
+
 }  // namespace ui
+
+// The form's own properties, declared as the first member of a form class.
+#define UI_FORM(...)                                   \
+  [[no_unique_address]] ::ui::FormDesign formDesign_ { \
+    this, __VA_ARGS__                                  \
+  }

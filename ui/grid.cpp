@@ -40,12 +40,23 @@ void moveItem(std::vector<T>& items, int from, int to) {
 }
 }  // namespace
 
-TStringGrid::TStringGrid(TWinControl* parent) : TControl(parent) {
+TStringGrid::TStringGrid(TWinControl* parent, Declared declared, const Properties& properties)
+    : TControl(parent, declared) {
   focusable_ = true;
   setTabStop(true);
   setBounds(0, 0, 320, 120);
   rows_.assign(5, std::vector<std::string>(static_cast<std::size_t>(colCount_)));
   colWidths_.assign(static_cast<std::size_t>(colCount_), defaultColWidth_);
+  applyControlProperties(properties);
+  // The size before the fixed rows and columns, which must fit inside it.
+  applyProperty(properties.ColCount, [this](int count) { setColCount(count); });
+  applyProperty(properties.RowCount, [this](int count) { setRowCount(count); });
+  applyProperty(properties.FixedCols, [this](int count) { setFixedCols(count); });
+  applyProperty(properties.FixedRows, [this](int count) { setFixedRows(count); });
+  applyProperty(properties.DefaultColWidth, [this](int width) { setDefaultColWidth(width); });
+  applyProperty(properties.DefaultRowHeight, [this](int height) { setDefaultRowHeight(height); });
+  applyProperty(properties.Options, [this](TGridOptions options) { setOptions(options); });
+  applyProperty(properties.DragMode, [this](TDragMode mode) { setDragMode(mode); });
 }
 
 GridPeer* TStringGrid::gridPeer() const {

@@ -22,7 +22,9 @@ class GridPeer : public Peer {
 
 class TStringGrid : public TControl {
  public:
-  explicit TStringGrid(TWinControl* parent);
+  using Properties = ControlProperties<kHasTabStop | kHasFontAndColor | kHasGrid>;
+  explicit TStringGrid(TWinControl* parent, Declared declared = {},
+                       const Properties& properties = {});
 
   int ColCount() const { return colCount_; }
   int RowCount() const { return static_cast<int>(rows_.size()); }

@@ -3,11 +3,16 @@
 
 namespace ui {
 
-TListBox::TListBox(TWinControl* parent) : TControl(parent) {
+TListBox::TListBox(TWinControl* parent, Declared declared, const Properties& properties)
+    : TControl(parent, declared) {
   focusable_ = true;
   setTabStop(true);
   setBounds(0, 0, 121, 97);
   items_.setObserver([this](const StringsChange& change) { itemsChanged(change); });
+  applyControlProperties(properties);
+  applyProperty(properties.Sorted, [this](bool sorted) { setSorted(sorted); });
+  applyProperty(properties.Items,
+                [this](const std::vector<std::string>& items) { items_.assign(items); });
 }
 
 void TListBox::itemsChanged(const StringsChange& change) {
@@ -111,7 +116,8 @@ std::unique_ptr<Peer> TListBox::makePeer(Backend& backend) {
 
 // ---------------------------------------------------------------------------------------------
 
-TTabSet::TTabSet(TWinControl* parent) : TControl(parent) {
+TTabSet::TTabSet(TWinControl* parent, Declared declared, const Properties& properties)
+    : TControl(parent, declared) {
   setBounds(0, 0, 185, 21);
   tabs_.setObserver([this](const StringsChange& change) {
     notifyItems(change);
@@ -120,6 +126,10 @@ TTabSet::TTabSet(TWinControl* parent) : TControl(parent) {
       notify(Property::ItemIndex);
     }
   });
+  applyControlProperties(properties);
+  applyProperty(properties.Tabs,
+                [this](const std::vector<std::string>& tabs) { tabs_.assign(tabs); });
+  applyProperty(properties.TabIndex, [this](int index) { setTabIndex(index); });
 }
 
 void TTabSet::setTabIndex(int index) {

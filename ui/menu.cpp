@@ -7,26 +7,41 @@
 
 namespace ui {
 
-TMenuItem::TMenuItem(TMainMenu* menu, const std::string& caption)
-    : TComponent(menu != nullptr ? (menu->Owner() != nullptr ? menu->Owner() : menu) : nullptr),
-      menu_(menu),
-      caption_(caption) {
+TComponent* TMenuItem::ownerFor(TComponent* holder, const Declared& declared) {
+  if (holder == nullptr) {
+    return nullptr;
+  }
+  requireBuilt(holder, declared);
+  return holder->Owner() != nullptr ? holder->Owner() : holder;
+}
+
+TMenuItem::TMenuItem(TMainMenu* menu, Declared declared, const Properties& properties)
+    : TComponent(ownerFor(menu, declared), declared), menu_(menu) {
+  applyProperties(properties);
   if (menu_ != nullptr) {
     menu_->items_.push_back(this);
     menu_->notify(Property::Menu);
   }
 }
 
-TMenuItem::TMenuItem(TMenuItem* parent, const std::string& caption)
-    : TComponent(parent != nullptr ? (parent->Owner() != nullptr ? parent->Owner() : parent)
-                                   : nullptr),
+TMenuItem::TMenuItem(TMenuItem* parent, Declared declared, const Properties& properties)
+    : TComponent(ownerFor(parent, declared), declared),
       menu_(parent != nullptr ? parent->menu_ : nullptr),
-      parentItem_(parent),
-      caption_(caption) {
+      parentItem_(parent) {
+  applyProperties(properties);
   if (parentItem_ != nullptr) {
     parentItem_->items_.push_back(this);
     parentItem_->notify(Property::Menu);
   }
+}
+
+// Before the item joins its menu: the menu learns of it once, with its declared state.
+void TMenuItem::applyProperties(const Properties& p) {
+  caption_ = p.Caption.valueOr("");
+  hint_ = p.Hint.valueOr("");
+  checked_ = p.Checked.valueOr(false);
+  enabled_ = p.Enabled.valueOr(true);
+  visible_ = p.Visible.valueOr(true);
 }
 
 TMenuItem::~TMenuItem() {
@@ -113,7 +128,7 @@ std::unique_ptr<Peer> TMenuItem::makePeer(Backend& backend) {
 
 // ---------------------------------------------------------------------------------------------
 
-TMainMenu::TMainMenu(TForm* form) : TComponent(form) {
+TMainMenu::TMainMenu(TForm* form, Declared declared) : TComponent(form, declared) {
   if (form != nullptr && form->Menu() == nullptr) {
     form->setMenu(this);
   }
@@ -125,7 +140,7 @@ TMainMenu::~TMainMenu() {
   }
   TForm* form = OwnerForm();
   if (form != nullptr && form->Menu() == this) {
-    form->setMenu(nullptr);
+    form->forgetMenu();
   }
 }
 

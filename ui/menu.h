@@ -3,6 +3,7 @@
 // OnClick each time, before the sub-items are shown, as the classic library does, so a handler
 // can enable or disable them just in time.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,17 @@ class TMainMenu;
 
 class TMenuItem : public TComponent {
  public:
-  // A top-level item of `menu`, or a sub-item of `parent`. "-" as caption is a separator.
-  explicit TMenuItem(TMainMenu* menu, const std::string& caption = "");
-  explicit TMenuItem(TMenuItem* parent, const std::string& caption = "");
+  // What a menu item declaration may give, in this order. "-" as caption is a separator.
+  struct Properties {
+    DeclaredValue<std::string> Caption;
+    DeclaredValue<std::string> Hint;
+    DeclaredValue<bool> Checked;
+    DeclaredValue<bool> Enabled;
+    DeclaredValue<bool> Visible;
+  };
+  // A top-level item of `menu`, or a sub-item of `parent`.
+  explicit TMenuItem(TMainMenu* menu, Declared declared = {}, const Properties& properties = {});
+  explicit TMenuItem(TMenuItem* parent, Declared declared = {}, const Properties& properties = {});
   ~TMenuItem() override;
 
   TMenuItem* Parent() const { return parentItem_; }
@@ -51,6 +60,9 @@ class TMenuItem : public TComponent {
 
  private:
   friend class TMainMenu;
+  // The form that owns the menu `holder` belongs to (or the holder itself without one).
+  static TComponent* ownerFor(TComponent* holder, const Declared& declared);
+  void applyProperties(const Properties& properties);
   TMainMenu* menu_ = nullptr;
   TMenuItem* parentItem_ = nullptr;
   std::vector<TMenuItem*> items_;
@@ -64,7 +76,7 @@ class TMenuItem : public TComponent {
 class TMainMenu : public TComponent {
  public:
   // Becomes the form's menu when the form has none yet.
-  explicit TMainMenu(TForm* form);
+  explicit TMainMenu(TForm* form, Declared declared = {});
   ~TMainMenu() override;
 
   const std::vector<TMenuItem*>& Items() const { return items_; }

@@ -3,8 +3,14 @@
 
 namespace ui {
 
-TLabel::TLabel(TWinControl* parent) : TControl(parent) {
+TLabel::TLabel(TWinControl* parent, Declared declared, const Properties& properties)
+    : TControl(parent, declared) {
   setBounds(0, 0, 32, 13);
+  applyControlProperties(properties);
+  applyProperty(properties.WordWrap, [this](bool wrap) { setWordWrap(wrap); });
+  applyProperty(properties.Alignment, [this](TAlignment alignment) { setAlignment(alignment); });
+  applyProperty(properties.AutoSize, [this](bool autoSize) { setAutoSize(autoSize); });
+  applyProperty(properties.Transparent, [this](bool transparent) { setTransparent(transparent); });
 }
 
 void TLabel::setAlignment(TAlignment alignment) {
@@ -45,10 +51,15 @@ std::unique_ptr<Peer> TLabel::makePeer(Backend& backend) {
 
 // ---------------------------------------------------------------------------------------------
 
-TEdit::TEdit(TWinControl* parent) : TControl(parent) {
+TEdit::TEdit(TWinControl* parent, Declared declared, const Properties& properties)
+    : TControl(parent, declared) {
   focusable_ = true;
   setTabStop(true);
   setBounds(0, 0, 121, 21);
+  applyControlProperties(properties);
+  applyProperty(properties.Text, [this](const std::string& text) { setText(text); });
+  applyProperty(properties.ReadOnly, [this](bool readOnly) { setReadOnly(readOnly); });
+  applyProperty(properties.MaxLength, [this](int maxLength) { setMaxLength(maxLength); });
 }
 
 void TEdit::setText(const std::string& text) {
@@ -96,7 +107,8 @@ std::unique_ptr<Peer> TEdit::makePeer(Backend& backend) {
 
 // ---------------------------------------------------------------------------------------------
 
-TMemo::TMemo(TWinControl* parent) : TControl(parent) {
+TMemo::TMemo(TWinControl* parent, Declared declared, const Properties& properties)
+    : TControl(parent, declared) {
   focusable_ = true;
   setTabStop(true);
   setBounds(0, 0, 185, 89);
@@ -106,6 +118,12 @@ TMemo::TMemo(TWinControl* parent) : TControl(parent) {
       OnChange();
     }
   });
+  applyControlProperties(properties);
+  applyProperty(properties.Lines,
+                [this](const std::vector<std::string>& lines) { lines_.assign(lines); });
+  applyProperty(properties.ReadOnly, [this](bool readOnly) { setReadOnly(readOnly); });
+  applyProperty(properties.ScrollBars, [this](TScrollStyle style) { setScrollBars(style); });
+  applyProperty(properties.WordWrap, [this](bool wrap) { setWordWrap(wrap); });
 }
 
 void TMemo::setReadOnly(bool readOnly) {

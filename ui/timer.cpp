@@ -2,7 +2,10 @@
 
 namespace ui {
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner) {
+TTimer::TTimer(TComponent* owner, Declared declared, const Properties& properties)
+    : TComponent(owner, declared),
+      enabled_(properties.Enabled.valueOr(true)),
+      interval_(properties.Interval.valueOr(1000)) {
   restart();
 }
 

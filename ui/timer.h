@@ -4,6 +4,8 @@
 // none. Changing Interval, or enabling it again after a disable, starts a fresh period, which is
 // how the programs restart a watchdog.
 
+#include <optional>
+
 #include "platform/loop.h"
 #include "ui/control.h"
 
@@ -11,7 +13,13 @@ namespace ui {
 
 class TTimer : public TComponent {
  public:
-  explicit TTimer(TComponent* owner = nullptr);
+  // What a timer declaration may give, in this order.
+  struct Properties {
+    DeclaredValue<bool> Enabled;
+    DeclaredValue<unsigned> Interval;
+  };
+  explicit TTimer(TComponent* owner = nullptr, Declared declared = {},
+                  const Properties& properties = {});
   ~TTimer() override;
 
   // Enabled at creation, as in the classic library.

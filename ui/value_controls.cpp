@@ -5,16 +5,21 @@
 
 namespace ui {
 
-TGroupBox::TGroupBox(TWinControl* parent) : TWinControl(parent) {
+TGroupBox::TGroupBox(TWinControl* parent, Declared declared, const Properties& properties)
+    : TWinControl(parent, declared) {
   setBounds(0, 0, 185, 105);
+  applyControlProperties(properties);
 }
 
 std::unique_ptr<Peer> TGroupBox::makePeer(Backend& backend) {
   return backend.createGroupBox(*this);
 }
 
-TPanel::TPanel(TWinControl* parent) : TWinControl(parent) {
+TPanel::TPanel(TWinControl* parent, Declared declared, const Properties& properties)
+    : TWinControl(parent, declared) {
   setBounds(0, 0, 185, 41);
+  applyControlProperties(properties);
+  applyProperty(properties.BevelOuter, [this](TBevelCut bevel) { setBevelOuter(bevel); });
 }
 
 void TPanel::setBevelOuter(TBevelCut bevel) {
@@ -31,10 +36,23 @@ std::unique_ptr<Peer> TPanel::makePeer(Backend& backend) {
 
 // ---------------------------------------------------------------------------------------------
 
-TTrackBar::TTrackBar(TWinControl* parent) : TControl(parent) {
+TTrackBar::TTrackBar(TWinControl* parent, Declared declared, const Properties& properties)
+    : TControl(parent, declared) {
   focusable_ = true;
   setTabStop(true);
   setBounds(0, 0, 150, 45);
+  applyControlProperties(properties);
+  // The range first: a position outside the default 0..10 would be clamped otherwise.
+  if (properties.Min || properties.Max) {
+    setRange(properties.Min.valueOr(min_), properties.Max.valueOr(max_));
+  }
+  applyProperty(properties.Position, [this](int position) { setPosition(position); });
+  applyProperty(properties.Frequency, [this](int frequency) { setFrequency(frequency); });
+  applyProperty(properties.TickMarks, [this](TTickMark marks) { setTickMarks(marks); });
+  applyProperty(properties.TickStyle, [this](TTickStyle style) { setTickStyle(style); });
+  applyProperty(properties.ThumbLength, [this](int length) { setThumbLength(length); });
+  applyProperty(properties.Orientation,
+                [this](TTrackBarOrientation orientation) { setOrientation(orientation); });
 }
 
 void TTrackBar::setRange(int min, int max) {
@@ -143,8 +161,15 @@ std::unique_ptr<Peer> TTrackBar::makePeer(Backend& backend) {
 
 // ---------------------------------------------------------------------------------------------
 
-TShape::TShape(TWinControl* parent) : TControl(parent) {
+TShape::TShape(TWinControl* parent, Declared declared, const Properties& properties)
+    : TControl(parent, declared) {
   setBounds(0, 0, 65, 65);
+  applyControlProperties(properties);
+  applyProperty(properties.Shape, [this](TShapeType shape) { setShape(shape); });
+  applyProperty(properties.BrushColor, [this](TColor color) { setBrushColor(color); });
+  applyProperty(properties.BrushStyle, [this](TBrushStyle style) { setBrushStyle(style); });
+  applyProperty(properties.PenColor, [this](TColor color) { setPenColor(color); });
+  applyProperty(properties.PenWidth, [this](int width) { setPenWidth(width); });
 }
 
 void TShape::setShape(TShapeType shape) {
@@ -191,8 +216,13 @@ std::unique_ptr<Peer> TShape::makePeer(Backend& backend) {
   return backend.createShape(*this);
 }
 
-TImage::TImage(TWinControl* parent) : TControl(parent) {
+TImage::TImage(TWinControl* parent, Declared declared, const Properties& properties)
+    : TControl(parent, declared) {
   setBounds(0, 0, 105, 105);
+  applyControlProperties(properties);
+  applyProperty(properties.Picture, [this](const std::string& picture) { setPicture(picture); });
+  applyProperty(properties.Stretch, [this](bool stretch) { setStretch(stretch); });
+  applyProperty(properties.Center, [this](bool center) { setCenter(center); });
 }
 
 void TImage::setPicture(const std::string& picture) {

@@ -19,11 +19,11 @@ class MenuForm : public TForm {
       MenuLogsCreateLogFile.setChecked(!MenuLogsCreateLogFile.Checked());
     };
   }
-  TMainMenu MainMenu1{this};
-  TMenuItem MenuLogs{&MainMenu1, "Logs"};
-  TMenuItem MenuLogsCreateLogFile{&MenuLogs, "Create Log File"};
-  TMenuItem MenuHelp{&MainMenu1, "Help"};
-  TMenuItem N1{&MenuHelp, "-"};
+  UI_COMPONENT(TMainMenu, MainMenu1, this);
+  UI_COMPONENT(TMenuItem, MenuLogs, &MainMenu1, {.Caption = "Logs"});
+  UI_COMPONENT(TMenuItem, MenuLogsCreateLogFile, &MenuLogs, {.Caption = "Create Log File"});
+  UI_COMPONENT(TMenuItem, MenuHelp, &MainMenu1, {.Caption = "Help"});
+  UI_COMPONENT(TMenuItem, N1, &MenuHelp, {.Caption = "-"});
   int opened = 0;
   bool linkClosed = true;
 };

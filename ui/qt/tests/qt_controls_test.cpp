@@ -261,13 +261,13 @@ class MenuForm : public TForm {
     Options.OnClick = [this] { ++opened; };
     Auto.OnClick = [this] { Auto.setChecked(!Auto.Checked()); };
   }
-  TMainMenu Menu{this};
-  TMenuItem File{&Menu, "&File"};
-  TMenuItem Exit{&File, "E&xit"};
-  TMenuItem Options{&Menu, "&Options"};
-  TMenuItem Auto{&Options, "&Auto Repeat"};
-  TMenuItem Separator{&Options, "-"};
-  TMenuItem Hidden{&Options, "Hidden"};
+  UI_COMPONENT(TMainMenu, Menu, this);
+  UI_COMPONENT(TMenuItem, File, &Menu, {.Caption = "&File"});
+  UI_COMPONENT(TMenuItem, Exit, &File, {.Caption = "E&xit"});
+  UI_COMPONENT(TMenuItem, Options, &Menu, {.Caption = "&Options"});
+  UI_COMPONENT(TMenuItem, Auto, &Options, {.Caption = "&Auto Repeat"});
+  UI_COMPONENT(TMenuItem, Separator, &Options, {.Caption = "-"});
+  UI_COMPONENT(TMenuItem, Hidden, &Options, {.Caption = "Hidden"});
   int opened = 0;
 };
 
