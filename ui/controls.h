@@ -58,7 +58,8 @@ class TBitBtn : public TButton {
   // bkOK: "OK", mrOk, Default; bkCancel: "Cancel", mrCancel, Cancel; bkYes, bkNo, bkClose,
   // bkHelp likewise.
   void setKind(TBitBtnKind kind);
-  // A picture file (PNG) or resource name; empty: no picture.
+  // A picture (PNG) in the program's data folder ("chooser-qx.png", see ui/pictures.h) or an
+  // absolute path; empty: no picture.
   const std::string& Glyph() const { return glyph_; }
   void setGlyph(const std::string& glyph);
 
@@ -379,7 +380,8 @@ class TImage : public TControl {
   using Properties = ControlProperties<kHasPicture>;
   explicit TImage(TWinControl* parent, Declared declared = {}, const Properties& properties = {});
 
-  // A picture file (PNG) or resource name; empty: no picture.
+  // A picture (PNG) in the program's data folder ("chooser-qx.png", see ui/pictures.h) or an
+  // absolute path; empty: no picture.
   const std::string& Picture() const { return picture_; }
   void setPicture(const std::string& picture);
   bool Stretch() const { return stretch_; }

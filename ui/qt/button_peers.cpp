@@ -61,7 +61,7 @@ class BitBtnPeer final : public ButtonPeer {
   void applyPicture() override {
     QIcon icon;
     if (!bit_.Glyph().empty()) {
-      icon = QIcon(toQString(bit_.Glyph()));
+      icon = QIcon(loadPicture(bit_.Glyph()));
     } else {
       icon = standardIcon();
     }

@@ -1,5 +1,11 @@
 #include "ui/qt/conversions.h"
 
+#include <cstdio>
+#include <mutex>
+#include <set>
+
+#include "ui/pictures.h"
+
 namespace ui::qt {
 
 QString toQString(const std::string& text) {
@@ -214,6 +220,27 @@ QStringList toNameFilters(const std::string& filter) {
     out << QStringLiteral("%1 (%2)").arg(description, patterns.join(QLatin1Char(' ')));
   }
   return out;
+}
+
+QPixmap loadPicture(const std::string& picture) {
+  if (picture.empty()) {
+    return {};
+  }
+  const std::optional<std::string> file = findPicture(picture);
+  QPixmap pixmap;
+  if (file) {
+    pixmap.load(toQString(*file));
+  }
+  if (pixmap.isNull()) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (reported.insert(picture).second) {
+      std::fprintf(stderr, "vantor: picture \"%s\" %s in %s\n", picture.c_str(),
+                   file ? "cannot be read" : "not found", pictureFolder().c_str());
+    }
+  }
+  return pixmap;
 }
 
 }  // namespace ui::qt

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -37,6 +38,11 @@ TMouseButton mouseButton(Qt::MouseButton button);
 
 QMessageBox::StandardButton toStandardButton(TModalResult result);
 TModalResult fromStandardButton(int button);
+
+// The picture of an image or a bit button, found by ui::findPicture (the program's data
+// folder). A missing or unreadable picture gives an empty pixmap and one line on standard error
+// per name: a program must not stop over a picture, and whoever packed it must hear of it.
+QPixmap loadPicture(const std::string& picture);
 
 // "Text|*.txt;*.log" becomes "Text (*.txt *.log)", the form QFileDialog reads its patterns from.
 QStringList toNameFilters(const std::string& filter);

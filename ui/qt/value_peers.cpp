@@ -219,7 +219,7 @@ class ImagePeer final : public Peer, public WidgetPeer {
     Pushing guard(*this);
     if (property == Property::Picture) {
       auto* label = static_cast<QLabel*>(Widget());
-      label->setPixmap(image_.Picture().empty() ? QPixmap() : QPixmap(toQString(image_.Picture())));
+      label->setPixmap(loadPicture(image_.Picture()));
       label->setScaledContents(image_.Stretch());
       label->setAlignment(image_.Center() ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
       return;

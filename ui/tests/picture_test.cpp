@@ -1,0 +1,69 @@
+// Pictures are found in the data folder beside the executable's folder, the same way from the
+// build folder as from an install, and never in the current folder.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ui/pictures.h"
+
+namespace ui::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the test in another current folder and goes back afterwards.
+class InFolder {
+ public:
+  explicit InFolder(const fs::path& folder) : previous_(fs::current_path()) {
+    fs::current_path(folder);
+  }
+  ~InFolder() { fs::current_path(previous_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  fs::path previous_;
+};
+
+TEST(PictureTest, TheDataFolderIsBesideTheFolderOfTheExecutable) {
+  EXPECT_EQ(pictureFolderOf("/opt/vantor/bin/msgcenter"), "/opt/vantor/share/vantor/");
+  EXPECT_EQ(pictureFolderOf("/home/user/vantor/build/bin/msgcenter"),
+            "/home/user/vantor/build/share/vantor/");
+}
+
+TEST(PictureTest, TheBuildPutsAProgramsPicturesWhereItLooksWhateverTheCurrentFolder) {
+  const char* build = std::getenv("VANTOR_BINARY_DIR");
+  ASSERT_NE(build, nullptr) << "run through ctest";
+  const std::string expected =
+      (fs::path(build) / "share" / "vantor" / "test-pattern.png").lexically_normal().string();
+  EXPECT_EQ(findPicture("test-pattern.png"), expected);
+  InFolder root("/");
+  EXPECT_EQ(findPicture("test-pattern.png"), expected);
+}
+
+TEST(PictureTest, AFileInTheCurrentFolderIsNotAPicture) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("vantor-pictures-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  std::ofstream(folder / "only-here.png") << "not found by name";
+  {
+    InFolder inside(folder);
+    EXPECT_EQ(findPicture("only-here.png"), std::nullopt);
+    EXPECT_EQ(findPicture((folder / "only-here.png").string()), (folder / "only-here.png").string())
+        << "an absolute path is taken as it is";
+  }
+  fs::remove_all(folder);
+}
+
+TEST(PictureTest, NoNameAndAMissingFileFindNothing) {
+  EXPECT_EQ(findPicture(""), std::nullopt);
+  EXPECT_EQ(findPicture("no-such-picture.png"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace ui::test
