@@ -1,7 +1,7 @@
 #pragma once
 // The adapter family both programs serve: which transport each model uses, its serial and clock
-// rates, its /INT features, how its port is found, and the texts the main windows show for it.
-// There is no "current model" here: each program's checked radio button is that.
+// rates, its /INT features, how its port is found, and what discovery reports when it finds no
+// port. There is no "current model" here: each program's checked radio button is that.
 
 #include <cstdint>
 #include <optional>
@@ -29,33 +29,34 @@ enum class Transport { Frame, Ascii };
 // The frame-based models' fixed pair of bus clocks.
 enum class FrameClock { k12_5kHz, k100kHz };
 
+// One model's row. A row lists only what differs from these defaults. What a program shows for
+// a model (its radio button, chooser button, hints and handlers) is the program's own: the two
+// programs' hints differ, and each maps a model to its own controls.
 struct AdapterModelInfo {
-  AdapterModel model;
-  // The main window's radio button, its caption and hint.
-  std::string_view radioButton;
-  std::string_view caption;
-  std::string_view hint;
-  // The chooser's picture button, its handler and hint.
-  std::string_view chooserButton;
-  std::string_view chooserHandler;
-  std::string_view chooserHint;
-  // The click handler of the radio button, which reconfigures the main window.
-  std::string_view choiceHandler;
-  Transport transport;
-  bool inMsgManager;
-  // Not shown in the device group; reached only from the command line.
-  bool hiddenChoice;
-  int baudRate;                  // set by the choice handler
-  std::vector<int> baudChoices;  // offered while the link is closed; empty: menu hidden
-  std::vector<FrameClock> frameClocks;
-  std::vector<AsciiClock> asciiClocks;
-  bool variableClock;  // clock from the variable clock dialog instead of a fixed set
-  bool logsMenu;
-  bool intControls;  // /INT group, Send On /INT and Beep On /INT
-  // USB product number whose adapters the discovery lists; none: every openable port.
-  std::optional<std::uint16_t> usbProduct;
+  AdapterModel Model;
+  // Both programs caption the model's choice with it.
+  std::string_view Caption;
+  // Qualified: the field is named as its type.
+  shared::Transport Transport = shared::Transport::Ascii;
+  bool InMsgManager = true;
+  // Not among the model choices: reached only from the Message Center's command line.
+  bool HiddenChoice = false;
+  // Set by the model's choice; every link starts at kLinkBaud.
+  int BaudRate = kLinkBaud;
+  // Offered while the link is closed; empty: the baud rate menu is hidden.
+  std::vector<int> BaudChoices = {kLinkBaud};
+  std::vector<FrameClock> FrameClocks = {};
+  std::vector<AsciiClock> AsciiClocks = {};
+  // The clock comes from the variable clock dialog instead of a fixed set.
+  bool VariableClock = false;
+  bool LogsMenu = false;
+  // The /INT group, Send On /INT and Beep On /INT.
+  bool IntControls = false;
+  // The USB product whose adapters discovery lists; none: every port that opens.
+  std::optional<std::uint16_t> UsbProduct = std::nullopt;
 };
 
+// One row per model, in the order of AdapterModel.
 std::span<const AdapterModelInfo> adapterModels();
 const AdapterModelInfo& modelInfo(AdapterModel model);
 

@@ -74,7 +74,7 @@ int DiscoverPorts(AdapterModel model, Program program, const PortChoiceControls&
   ports.setSorted(true);
   serials.setSorted(true);
 
-  const std::optional<std::uint16_t> product = modelInfo(model).usbProduct;
+  const std::optional<std::uint16_t> product = modelInfo(model).UsbProduct;
   const int found =
       product ? addUsbAdapters(*product, controls) : addOpenablePorts(controls, report);
 
