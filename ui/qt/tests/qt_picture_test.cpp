@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <memory>
 
 #include "ui/qt/tests/qt_fixture.h"
 
@@ -20,37 +21,41 @@ class PictureForm : public TForm {
              {.Caption = "Vantor/QX", .Bounds = {8, 40, 153, 50}, .Glyph = "test-pattern.png"});
 };
 
-using QtPictureTest = QtBackendTest;
+class QtPictureTest : public QtBackendTest {
+ protected:
+  void SetUp() override {
+    QtBackendTest::SetUp();
+    form_ = std::make_unique<PictureForm>();
+    form_->show();
+    spin();
+  }
+  void TearDown() override {
+    form_.reset();
+    QtBackendTest::TearDown();
+  }
+  PictureForm& form() { return *form_; }
+
+ private:
+  std::unique_ptr<PictureForm> form_;
+};
 
 TEST_F(QtPictureTest, AnImageShowsItsPictureFromTheDataFolder) {
-  PictureForm form;
-  form.show();
-  spin();
-  const QPixmap pixmap = widgetAs<QLabel>(form.Image1)->pixmap();
+  const QPixmap pixmap = widgetAs<QLabel>(form().Image1)->pixmap();
   ASSERT_FALSE(pixmap.isNull());
   const QImage image = pixmap.toImage();
   EXPECT_EQ(image.size(), QSize(8, 6));
   EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red));
   EXPECT_EQ(image.pixelColor(7, 5), QColor(Qt::blue));
-  form.hide();
 }
 
 TEST_F(QtPictureTest, AMissingPictureShowsNothing) {
-  PictureForm form;
-  form.show();
-  spin();
-  EXPECT_TRUE(widgetAs<QLabel>(form.Image2)->pixmap().isNull());
-  form.hide();
+  EXPECT_TRUE(widgetAs<QLabel>(form().Image2)->pixmap().isNull());
 }
 
 TEST_F(QtPictureTest, ABitButtonShowsItsGlyph) {
-  PictureForm form;
-  form.show();
-  spin();
-  const QIcon icon = widgetAs<QPushButton>(form.BitBtn1)->icon();
+  const QIcon icon = widgetAs<QPushButton>(form().BitBtn1)->icon();
   ASSERT_FALSE(icon.isNull());
   EXPECT_EQ(icon.pixmap(QSize(8, 6)).toImage().pixelColor(0, 0), QColor(Qt::red));
-  form.hide();
 }
 
 }  // namespace
