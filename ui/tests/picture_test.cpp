@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -37,10 +36,8 @@ TEST(PictureTest, TheDataFolderIsBesideTheFolderOfTheExecutable) {
 }
 
 TEST(PictureTest, TheBuildPutsAProgramsPicturesWhereItLooksWhateverTheCurrentFolder) {
-  const char* build = std::getenv("VANTOR_BINARY_DIR");
-  ASSERT_NE(build, nullptr) << "run through ctest";
   const std::string expected =
-      (fs::path(build) / "share" / "vantor" / "test-pattern.png").lexically_normal().string();
+      fs::path(VANTOR_BUILD_PICTURE_FOLDER "test-pattern.png").lexically_normal().string();
   EXPECT_EQ(findPicture("test-pattern.png"), expected);
   InFolder root("/");
   EXPECT_EQ(findPicture("test-pattern.png"), expected);
