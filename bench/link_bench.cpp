@@ -7,23 +7,20 @@
 // the adapter's answer (0x13 for the next block, 0x14, or a 0x22 with up to 17 data bytes).
 
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/loop.h"
+#include "platform/testing/port_folder.h"
 #include "sim/adapter.h"
 #include "sim/memory_transport.h"
-#include "vtlink/tests/i2c_scripted_adapter.h"
+#include "sim/testing/sim_process.h"
+#include "vtlink/testing/i2c_scripted_adapter.h"
 #include "vtlink/vtlink.h"
 
 namespace {
@@ -174,54 +171,20 @@ void IdleTick(benchmark::State& state) {
   I2CClose();
 }
 
-#ifdef VANTOR_SIM_PATH
 // vantor-sim as a child process on a pty, on the real clock.
 class PtySimLink {
  public:
   static constexpr int kPort = 43;
 
   PtySimLink() {
-    char pattern[] = "/tmp/vtlink-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-      return;
-    }
-    dir_ = pattern;
-    setenv("VANTOR_PORT_DIR", dir_.c_str(), 1);
-    int fromSim[2];
-    if (pipe(fromSim) != 0) {
-      return;
-    }
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(fromSim[1], 1);
-      close(fromSim[0]);
-      const std::string port = std::to_string(kPort);
-      execl(VANTOR_SIM_PATH, VANTOR_SIM_PATH, "--port", port.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fromSim[1]);
-    out_ = fdopen(fromSim[0], "r");
-    char line[128];
-    if (out_ == nullptr || std::fgets(line, sizeof line, out_) == nullptr) {
+    if (!sim_.start({.port = kPort})) {
+      std::fprintf(stderr, "%s\n", sim_.failure().c_str());
       return;
     }
     const I2CLinkRecord record = linkRecord(kPort);
     ok_ = I2COpen(window_.handle(), 0, &record) == 0 && runUntil(I2C_EV_OPEN_COMPLETE);
   }
-  ~PtySimLink() {
-    I2CClose();
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (out_ != nullptr) {
-      std::fclose(out_);
-    }
-    unsetenv("VANTOR_PORT_DIR");
-    if (!dir_.empty()) {
-      std::filesystem::remove_all(dir_);
-    }
-  }
+  ~PtySimLink() { I2CClose(); }
   bool ok() const { return ok_; }
 
   // Real time from the request to its event, in ticks. The request falls anywhere between
@@ -242,27 +205,23 @@ class PtySimLink {
     return platform::Loop::current().runUntil([&] { return window_.seen(event); }, 15000);
   }
 
-  std::string dir_;
-  pid_t pid_ = -1;
-  std::FILE* out_ = nullptr;
+  platform::testing::PortFolder ports_;
+  sim::testing::SimProcess sim_;
   EventWindow window_;
   bool ok_ = false;
 };
-#endif
 
 int registerAll() {
   for (const Transaction& t : transactions()) {
     benchmark::RegisterBenchmark((std::string("Virtual/") + t.name).c_str(),
                                  TicksPerTransaction<VirtualSimLink>, t);
   }
-#ifdef VANTOR_SIM_PATH
   for (const Transaction& t : transactions()) {
     benchmark::RegisterBenchmark((std::string("Pty/") + t.name).c_str(),
                                  TicksPerTransaction<PtySimLink>, t)
         ->UseRealTime()
         ->Iterations(5);
   }
-#endif
   benchmark::RegisterBenchmark("IdleTick", IdleTick);
   return 0;
 }

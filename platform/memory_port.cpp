@@ -1,5 +1,6 @@
 #include "platform/memory_port.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -36,6 +37,8 @@ Published& published() {
   static Published* p = new Published;
   return *p;
 }
+
+std::atomic<std::size_t> openHosts{0};
 
 class MemoryLine final : public detail::Line {
  public:
@@ -97,6 +100,7 @@ class MemoryLine final : public detail::Line {
       shared_->hostOpen = false;
     }
     shared_.reset();
+    --openHosts;
     return Status::success();
   }
 
@@ -128,6 +132,7 @@ std::unique_ptr<Line> openMemoryLine(int portNumber, Status& status) {
     return nullptr;
   }
   shared->hostOpen = true;
+  ++openHosts;
   return std::make_unique<MemoryLine>(shared);
 }
 
@@ -146,6 +151,20 @@ std::shared_ptr<MemoryPort> MemoryPort::publish(int portNumber) {
   std::shared_ptr<MemoryPort> port(new MemoryPort(portNumber));
   p.ports[portNumber] = port->shared_;
   return port;
+}
+
+std::size_t MemoryPort::publishedCount() {
+  Published& p = published();
+  std::lock_guard lock(p.m);
+  std::size_t count = 0;
+  for (const auto& entry : p.ports) {
+    count += entry.second.expired() ? 0 : 1;
+  }
+  return count;
+}
+
+std::size_t MemoryPort::openHostCount() {
+  return openHosts;
 }
 
 MemoryPort::MemoryPort(int portNumber) : shared_(std::make_shared<Shared>()), port_(portNumber) {}

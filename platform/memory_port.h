@@ -34,6 +34,11 @@ class MemoryPort {
 
   int portNumber() const;
 
+  // In-memory ports published now, and host sides of in-memory lines open now, in the whole
+  // process: what a test must not leave behind.
+  static std::size_t publishedCount();
+  static std::size_t openHostCount();
+
   struct Shared;  // state shared with the host-side SerialPort
   std::shared_ptr<Shared> shared() const;
 

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build needs (when missing) and builds the suite.
-#   scripts/setup.sh [extra cmake arguments]     BUILD_DIR selects the build folder (default build)
+#   scripts/setup.sh [extra cmake arguments]
+# BUILD_DIR selects the build folder (default build), BUILD_TYPE the build type (default
+# RelWithDebInfo), BUILD_TARGET what to build (default everything).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev libgl-dev python3 binutils)
+# clang, its run-time libraries and llvm (the symbolizer) build and run the fuzz targets.
+packages=(build-essential cmake ninja-build pkg-config libgtest-dev libbenchmark-dev
+          qt6-base-dev libgl-dev python3 binutils clang libclang-rt-dev llvm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -20,4 +23,4 @@ fi
 
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "$@" >/dev/null
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --build "$build_dir" -j "$(nproc)" --target "${BUILD_TARGET:-all}"

@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test; then builds again with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs the unit tests there.
+# Every test, with warnings as errors: builds everything and runs every test; builds the unit
+# tests again with AddressSanitizer and UndefinedBehaviorSanitizer and runs them there; builds
+# the fuzz targets with clang, everything they run instrumented, and runs each for a minute
+# from its seed corpus (FUZZ_SECONDS changes that), failing on any crash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=$(nproc)
 
-BUILD_DIR=build scripts/setup.sh
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+BUILD_DIR=build scripts/setup.sh -DVANTOR_WERROR=ON
+ctest --test-dir build --output-on-failure -j "$jobs"
 
-BUILD_DIR=build-asan BUILD_TYPE=Debug scripts/setup.sh -DVANTOR_SANITIZE=ON -DVANTOR_WITH_QT=OFF
+BUILD_DIR=build-asan BUILD_TYPE=Debug BUILD_TARGET=unit_tests scripts/setup.sh \
+  -DVANTOR_WERROR=ON -DVANTOR_SANITIZE=ON -DVANTOR_WITH_QT=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan -L unit --output-on-failure -j "$(nproc)"
+  ctest --test-dir build-asan -L unit --output-on-failure -j "$jobs"
+
+BUILD_DIR=build-fuzz BUILD_TARGET=fuzz_tests scripts/setup.sh \
+  -DVANTOR_WERROR=ON -DVANTOR_FUZZ=ON -DVANTOR_WITH_QT=OFF \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVANTOR_FUZZ_SECONDS="${FUZZ_SECONDS:-60}"
+ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$jobs"

@@ -7,11 +7,12 @@ add_library(vtlink SHARED
   ${CMAKE_CURRENT_SOURCE_DIR}/i2c_link.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/i2c_master.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/i2c_slave.cpp)
-target_include_directories(vtlink PUBLIC ${PROJECT_SOURCE_DIR})
+vantor_room_target(vtlink vtlink)
 target_link_libraries(vtlink PRIVATE $<LINK_LIBRARY:WHOLE_ARCHIVE,vtlink_core> PUBLIC vtplatform)
 set(_vtlink_map ${CMAKE_CURRENT_SOURCE_DIR}/vtlink.map)
 target_link_options(vtlink PRIVATE -Wl,--version-script=${_vtlink_map})
-if(NOT VANTOR_SANITIZE)
+# Sanitized and fuzz builds leave the sanitizers' run-time to the executable.
+if(NOT VANTOR_SANITIZE AND NOT VANTOR_FUZZ)
   target_link_options(vtlink PRIVATE -Wl,--no-undefined)
 endif()
 set_target_properties(vtlink PROPERTIES
@@ -26,70 +27,59 @@ add_executable(vtlink_api_c_header_test ${_api_tests}/api_c_header_test.c)
 set_target_properties(vtlink_api_c_header_test PROPERTIES C_STANDARD 99 C_EXTENSIONS OFF)
 target_compile_options(vtlink_api_c_header_test PRIVATE -pedantic-errors)
 target_link_libraries(vtlink_api_c_header_test PRIVATE vtlink)
-add_test(NAME vtlink_api_c_header COMMAND vtlink_api_c_header_test)
-set_tests_properties(vtlink_api_c_header PROPERTIES LABELS unit TIMEOUT 20)
+vantor_add_test(vtlink_api_c_header LABEL unit TIMEOUT 20
+  COMMAND vtlink_api_c_header_test NEEDS vtlink_api_c_header_test)
 
 # The header's compile-time checks for the 32-bit layout: exactly the 99-byte record.
 # Freestanding, so no 32-bit C library needs to be installed.
-if(CMAKE_C_COMPILER_ID STREQUAL "GNU")
-  add_test(NAME vtlink_api_record_32bit
-    COMMAND ${CMAKE_C_COMPILER} -m32 -ffreestanding -std=c99 -pedantic-errors -fsyntax-only
-            -I${PROJECT_SOURCE_DIR} ${_api_tests}/api_record_32bit.c)
-  set_tests_properties(vtlink_api_record_32bit PROPERTIES LABELS unit TIMEOUT 20)
-endif()
+vantor_room_root(vtlink _vtlink_root)
+vantor_add_test(vtlink_api_record_32bit LABEL unit TIMEOUT 20
+  COMMAND ${CMAKE_C_COMPILER} -m32 -ffreestanding -std=c99 -pedantic-errors -fsyntax-only
+          -I${_vtlink_root} ${_api_tests}/api_record_32bit.c)
 
-add_test(NAME vtlink_api_exported_symbols
+vantor_add_test(vtlink_api_exported_symbols LABEL unit TIMEOUT 20 NEEDS vtlink
   COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:vtlink>
           -DSYMBOLS=${CMAKE_CURRENT_SOURCE_DIR}/vtlink.symbols
           -P ${_api_tests}/api_check_symbols.cmake)
-set_tests_properties(vtlink_api_exported_symbols PROPERTIES LABELS unit TIMEOUT 20)
 
-add_library(vtlink_test_adapter STATIC
-  ${_api_tests}/i2c_scripted_adapter.cpp
-  ${_api_tests}/api_fixture.cpp)
-target_link_libraries(vtlink_test_adapter PUBLIC vtlink vtplatform GTest::gtest)
+# The adapter the library's tests, benchmarks and fuzz target play on an in-memory line.
+vantor_testing_library(vtlink_testing
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/testing/i2c_scripted_adapter.cpp
+  LIBS vtplatform)
+
+# The fixture of the interface tests: a link on the virtual clock against that adapter.
+vantor_testing_library(vtlink_api_fixture
+  SOURCES ${_api_tests}/api_fixture.cpp
+  LIBS vtlink vtlink_testing vtplatform_testing)
 
 vantor_test(vtlink_api_tests LABEL unit
   SOURCES ${_api_tests}/api_open_test.cpp
           ${_api_tests}/api_notification_test.cpp
-  LIBS vtlink_test_adapter)
+  LIBS vtlink_api_fixture)
 vantor_test(vtlink_i2c_tests LABEL unit
   SOURCES ${_api_tests}/i2c_master_test.cpp
           ${_api_tests}/i2c_adapter_frames_test.cpp
           ${_api_tests}/i2c_slave_test.cpp
-  LIBS vtlink_test_adapter)
+  LIBS vtlink_api_fixture)
 
-# Adapter frames are outside input; clang builds fuzz their handling.
-if(VANTOR_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES Clang)
-  add_executable(vtlink_i2c_fuzz ${_api_tests}/i2c_fuzz.cpp ${_api_tests}/i2c_scripted_adapter.cpp)
-  target_compile_options(vtlink_i2c_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_options(vtlink_i2c_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_libraries(vtlink_i2c_fuzz PRIVATE vtlink vtplatform)
-endif()
+# Adapter frames are outside input.
+vantor_fuzz(vtlink_i2c_fuzz
+  SOURCES ${_api_tests}/i2c_fuzz.cpp
+  LIBS vtlink vtlink_testing
+  COVERS vtlink/i2c_link.cpp vtlink/i2c_master.cpp vtlink/i2c_slave.cpp vtlink/data_link.cpp)
 
 # Loads and unloads the library itself, so it must not be linked against it.
 vantor_test(vtlink_api_unload_tests LABEL unit
-  SOURCES ${_api_tests}/api_unload_test.cpp ${_api_tests}/i2c_scripted_adapter.cpp
-  LIBS vtplatform ${CMAKE_DL_LIBS})
+  SOURCES ${_api_tests}/api_unload_test.cpp
+  LIBS vtlink_testing ${CMAKE_DL_LIBS})
 target_compile_definitions(vtlink_api_unload_tests PRIVATE
   VTLINK_LIBRARY_PATH="$<TARGET_FILE:vtlink>")
 add_dependencies(vtlink_api_unload_tests vtlink)
 
-# The simulator is configured after this room, so its test is added at the end.
-function(vtlink_add_simulator_tests)
-  if(TARGET vantor-sim)
-    set(tests ${PROJECT_SOURCE_DIR}/vtlink/tests)
-    vantor_test(vtlink_api_sim_tests LABEL integration
-      SOURCES ${tests}/api_sim_test.cpp
-      LIBS vtlink vtplatform)
-    target_compile_definitions(vtlink_api_sim_tests PRIVATE
-      VANTOR_SIM_PATH="$<TARGET_FILE:vantor-sim>")
-    add_dependencies(vtlink_api_sim_tests vantor-sim)
-  endif()
-  if(TARGET vtsim)
-    vantor_test(vtlink_sim_fault_tests LABEL unit
-      SOURCES ${PROJECT_SOURCE_DIR}/vtlink/tests/api_sim_faults_test.cpp
-      LIBS vtlink_test_adapter vtsim)
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL vtlink_add_simulator_tests)
+vantor_test(vtlink_api_sim_tests LABEL integration
+  SOURCES ${_api_tests}/api_sim_test.cpp
+  LIBS vtlink vtsim_testing)
+
+vantor_test(vtlink_sim_fault_tests LABEL unit
+  SOURCES ${_api_tests}/api_sim_faults_test.cpp
+  LIBS vtlink_api_fixture vtsim_testing)

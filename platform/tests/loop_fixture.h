@@ -7,17 +7,15 @@
 
 #include "platform/clock.h"
 #include "platform/loop.h"
+#include "platform/testing/leak_guard.h"
 
 namespace platform::testing {
 
 class VirtualLoopTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    loop.setHook({});
-    EXPECT_EQ(loop.timerCount(), 0u) << "a test left a timer running";
-    EXPECT_EQ(loop.windowCount(), 0u) << "a test left a window behind";
-  }
+  void TearDown() override { loop.setHook({}); }
 
+  LeakGuard guard;
   std::optional<VirtualClock> clock{std::in_place};
   Loop& loop = Loop::current();
 };

@@ -7,7 +7,8 @@
 #include <thread>
 
 #include "platform/serial_port.h"
-#include "platform/tests/env_guard.h"
+#include "platform/testing/case_name.h"
+#include "platform/testing/env_guard.h"
 
 namespace platform {
 namespace {
@@ -176,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettingsCase{"NineDataBits", with([](LineSettings& s) { s.dataBits = 9; })},
         BadSettingsCase{"MarkParity", with([](LineSettings& s) { s.parity = 'm'; })},
         BadSettingsCase{"ThreeStopBits", with([](LineSettings& s) { s.stopBits = 3; })}),
-    [](const auto& row) { return row.param.name; });
+    platform::testing::caseName);
 
 TEST(SerialPortTest, ClosedPortRefusesEverythingWithEbadf) {
   SerialPort port;

@@ -9,7 +9,8 @@
 #include <thread>
 
 #include "platform/system.h"
-#include "platform/tests/env_guard.h"
+#include "platform/testing/env_guard.h"
+#include "platform/testing/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -18,13 +19,6 @@ namespace fs = std::filesystem;
 
 class OpenProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("vantor-open-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   void writeScript(const fs::path& path, const std::string& body) {
     std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
     fs::permissions(path, fs::perms::owner_all);
@@ -40,7 +34,8 @@ class OpenProgramTest : public ::testing::Test {
     return false;
   }
 
-  fs::path dir;
+  testing::TempDir folder;
+  const fs::path& dir = folder.path();
 };
 
 TEST_F(OpenProgramTest, ExecutableFileIsRunDirectlyWithoutWaiting) {

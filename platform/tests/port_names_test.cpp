@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/tests/env_guard.h"
+#include "platform/testing/case_name.h"
+#include "platform/testing/env_guard.h"
 
 namespace platform {
 namespace {
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PortCase{"DirZero", "/tmp/ports", 0, ""},
                       PortCase{"DirHundred", "/tmp/ports", 100, ""},
                       PortCase{"EmptyDirCountsAsUnset", "", 33, "/dev/ttyUSB0"}),
-    [](const auto& row) { return row.param.name; });
+    platform::testing::caseName);
 
 TEST(PortNameTest, IsComAndTheNumber) {
   EXPECT_EQ(portName(1), "COM1");

@@ -12,7 +12,8 @@
 #include "platform/port_names.h"
 #include "platform/pty.h"
 #include "platform/serial_port.h"
-#include "platform/tests/env_guard.h"
+#include "platform/testing/leak_guard.h"
+#include "platform/testing/port_folder.h"
 
 namespace platform {
 namespace {
@@ -34,6 +35,7 @@ class SerialPtyTest : public ::testing::Test {
     return port.openPath(pty.slavePath(), settings);
   }
 
+  testing::LeakGuard guard;
   PseudoTerminal pty;
   SerialPort port;
 };
@@ -195,20 +197,14 @@ INSTANTIATE_TEST_SUITE_P(Reads, SerialHangUpTest, ::testing::Values(0, 1000),
                          });
 
 TEST(SerialOpenTest, PortNumberFindsTheLinkInThePortFolder) {
-  PseudoTerminal pty;
-  ASSERT_TRUE(pty.status().ok());
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("vantor-ports-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::create_symlink(pty.slavePath(), dir / "COM3");
-  testing::EnvGuard env("VANTOR_PORT_DIR", dir.string());
+  testing::PortFolder ports;
+  ports.addPty(3);
 
   SerialPort port;
   EXPECT_TRUE(port.open(3, {}).ok());
   SerialPort missing;
   EXPECT_EQ(missing.open(4, {}).error, ENOENT);
   port.close();
-  std::filesystem::remove_all(dir);
 }
 
 TEST(SerialOpenTest, SomethingThatIsNotATerminalIsRefused) {

@@ -7,7 +7,8 @@
 
 #include <thread>
 
-#include "platform/tests/env_guard.h"
+#include "platform/testing/case_name.h"
+#include "platform/testing/env_guard.h"
 
 namespace platform {
 namespace {
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"RootHome", std::nullopt, "/", "/.local/share/"},
         FolderCase{"Neither", std::nullopt, std::nullopt, ""},
         FolderCase{"EmptyHome", std::nullopt, "", ""}),
-    [](const auto& row) { return row.param.name; });
+    platform::testing::caseName);
 
 int niceOfThisThread() {
   return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));

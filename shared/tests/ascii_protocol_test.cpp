@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/tests/case_name.h"
+#include "platform/testing/case_name.h"
 
 namespace shared {
 namespace {
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "/DA0\r/*T~00\r/R4\r"},
         CommandCase{"MessageTransmitReceiveNoStop",
                     masterTransmitReceiveMessage(0xA0, "~00", 4, false), "/DA0\r/*T~00\r/*R4\r"}),
-    caseName<CommandCase>);
+    platform::testing::caseName);
 
 TEST(BaudCommand, RatesWithoutACommandGiveNone) {
   EXPECT_FALSE(baudCommand(19200).has_value());
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"DoubleTilde", "~~41", {}, false, 0},
                       DecodeCase{"CarriageReturnWouldSplitTheCommand", "a\rb", {}, false, 1},
                       DecodeCase{"EightBitCharacter", "\xE9", {}, false, 0}),
-    caseName<DecodeCase>);
+    platform::testing::caseName);
 
 // ---- WriteCommand ---------------------------------------------------------------------------
 
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TokenCase{"BC1", T::BaudChange1, "/BC1", std::nullopt, false},
                       TokenCase{"BC2", T::BaudChange2, "/BC2", std::nullopt, false},
                       TokenCase{"Unrecognised", T::Unrecognised, "", std::nullopt, false}),
-    caseName<TokenCase>);
+    platform::testing::caseName);
 
 // ---- Received bytes -------------------------------------------------------------------------
 
@@ -364,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {longLine(772), "/OCC"},
                      {T::MasterRxComplete, T::OpenComplete},
                      0}),
-    caseName<AssemblyCase>);
+    platform::testing::caseName);
 
 TEST(ResponseAssembler, ResetDropsAPartialLine) {
   std::vector<std::string> lines;

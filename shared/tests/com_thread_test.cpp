@@ -9,6 +9,7 @@
 
 #include "platform/loop.h"
 #include "platform/memory_port.h"
+#include "platform/testing/leak_guard.h"
 #include "shared/tests/com_thread_test.h"
 
 namespace shared::testing {
@@ -52,20 +53,19 @@ bool pumpUntil(const std::function<bool()>& done) {
 class ComThreadTest : public ::testing::TestWithParam<LineKind> {
  protected:
   void SetUp() override {
-    threadsAtStart_ = threadCount();
+    threadsAtStart_ = platform::testing::threadCount();
     line_ = makeFarLine(GetParam());
     ASSERT_TRUE(line_->openHost(port_).ok());
   }
   void TearDown() override {
     port_.close();
     line_.reset();
-    EXPECT_EQ(threadCount(), threadsAtStart_) << "a reader thread was left behind";
-    EXPECT_EQ(platform::Loop::current().timerCount(), 0u);
   }
 
+  platform::testing::LeakGuard guard_;
   std::unique_ptr<FarLine> line_;
   platform::SerialPort port_;
-  int threadsAtStart_ = 0;
+  std::size_t threadsAtStart_ = 0;
 };
 
 TEST_P(ComThreadTest, BurstArrivesInOrderOneCallPerByte) {
@@ -135,7 +135,8 @@ TEST_P(ComThreadTest, RunsBelowNormalPriorityAndEndsOnHalt) {
   const int niceAtStart = niceThreadCount();
   Deliveries got;
   TComThread reader(port_, got.handler());
-  EXPECT_EQ(threadCount(), threadsAtStart_) << "created suspended: no thread yet";
+  EXPECT_EQ(platform::testing::threadCount(), threadsAtStart_)
+      << "created suspended: no thread yet";
   reader.resume();
   EXPECT_TRUE(reader.Running());
   EXPECT_TRUE(pumpUntil([&] { return niceThreadCount() == niceAtStart + 1; }));
@@ -143,7 +144,7 @@ TEST_P(ComThreadTest, RunsBelowNormalPriorityAndEndsOnHalt) {
   EXPECT_TRUE(got.bytes.empty());
   reader.halt();
   EXPECT_FALSE(reader.Running());
-  EXPECT_EQ(threadCount(), threadsAtStart_);
+  EXPECT_EQ(platform::testing::threadCount(), threadsAtStart_);
 }
 
 TEST_P(ComThreadTest, NothingIsDeliveredOnceTheHaltHasBegun) {
@@ -215,7 +216,7 @@ TEST_P(ComThreadTest, ReaderDestroyedInsideItsOwnHandOver) {
   pumpFor(200);
   EXPECT_EQ(calls, 1);
   // The thread ends on its own right after the hand-over returns.
-  EXPECT_TRUE(pumpUntil([&] { return threadCount() == threadsAtStart_; }));
+  EXPECT_TRUE(pumpUntil([&] { return platform::testing::threadCount() == threadsAtStart_; }));
 }
 
 TEST_P(ComThreadTest, OpenCloseOpenLeavesExactlyOneDeliveringReader) {
@@ -246,7 +247,7 @@ TEST_P(ComThreadTest, OpenCloseOpenLeavesExactlyOneDeliveringReader) {
 // failure still reach the program.
 TEST(ComThreadOnAFailingLine, DeliversWhatWasReadBeforeTheFailure) {
   constexpr int kPort = 8;
-  const int threadsAtStart = threadCount();
+  platform::testing::LeakGuard guard;
   auto adapter = platform::MemoryPort::publish(kPort);
   platform::SerialPort port;
   ASSERT_TRUE(port.open(kPort, {}).ok());
@@ -261,7 +262,6 @@ TEST(ComThreadOnAFailingLine, DeliversWhatWasReadBeforeTheFailure) {
   EXPECT_EQ(got.bytes, reply);
   reader.halt();
   port.close();
-  EXPECT_EQ(threadCount(), threadsAtStart);
 }
 #endif
 

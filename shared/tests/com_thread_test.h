@@ -23,8 +23,6 @@ class FarLine {
 enum class LineKind { Memory, Pty };
 std::unique_ptr<FarLine> makeFarLine(LineKind kind);
 
-// Threads of this process now (entries of /proc/self/task).
-int threadCount();
 // Threads of this process running below normal priority (nice > 0).
 int niceThreadCount();
 

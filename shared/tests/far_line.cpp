@@ -58,15 +58,6 @@ std::unique_ptr<FarLine> makeFarLine(LineKind kind) {
   return std::make_unique<PtyLine>();
 }
 
-int threadCount() {
-  int count = 0;
-  for ([[maybe_unused]] const auto& entry :
-       std::filesystem::directory_iterator("/proc/self/task")) {
-    ++count;
-  }
-  return count;
-}
-
 int niceThreadCount() {
   int count = 0;
   std::error_code ec;

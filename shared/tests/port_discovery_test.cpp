@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "platform/serial_port.h"
-#include "shared/tests/case_name.h"
-#include "shared/tests/port_fixture.h"
+#include "platform/testing/case_name.h"
+#include "platform/testing/leak_guard.h"
+#include "platform/testing/port_folder.h"
 #include "ui/form.h"
 
 namespace shared {
@@ -30,7 +31,8 @@ class DiscoveryTest : public ::testing::Test {
     return DiscoverPorts(model, program, controls(), report);
   }
 
-  testing::PortFolder ports;
+  platform::testing::LeakGuard guard;
+  platform::testing::PortFolder ports;
   ui::TForm form;
   ui::TListBox PortList{&form};
   ui::TListBox SNListBox{&form};
@@ -41,12 +43,12 @@ class DiscoveryTest : public ::testing::Test {
 
 TEST_F(DiscoveryTest, UsbPortsFiveAndTwelveWithTheirInstanceNames) {
   ports.addPty(12);
-  ports.describeUsb(12, 0x0204, "LX0012");
+  ports.describeUsb(12, {.product = "0204", .serial = "LX0012"});
   ports.addPty(5);
-  ports.describeUsb(5, 0x0204, "LX0005");
+  ports.describeUsb(5, {.product = "0204", .serial = "LX0005"});
   ports.addPty(7);
-  ports.describeUsb(7, 0x0207, "DR0007");  // a Dorrit, not wanted here
-  ports.addPty(3);                         // a plain serial port
+  ports.describeUsb(7, {.product = "0207", .serial = "DR0007"});  // a Dorrit, not wanted here
+  ports.addPty(3);                                                // a plain serial port
 
   EXPECT_EQ(discover(AdapterModel::VantorLX), 2);
   EXPECT_EQ(PortList.Items().Strings(), (Strings{" 5", "12", " "}));
@@ -73,7 +75,8 @@ TEST_F(DiscoveryTest, PortScanListsEveryOpenablePortInOrder) {
   ports.addPty(17);
   ports.addPty(3);
   ports.addDanglingLink(9);
-  ports.describeUsb(3, 0x0204, "LX0003");  // a USB adapter is still a port to scan
+  ports.describeUsb(
+      3, {.product = "0204", .serial = "LX0003"});  // a USB adapter is still a port to scan
 
   EXPECT_EQ(discover(AdapterModel::VantorQX), 2);
   EXPECT_EQ(PortList.Items().Strings(), (Strings{"3", "17", " "}));
@@ -87,8 +90,8 @@ TEST_F(DiscoveryTest, PortScanListsEveryOpenablePortInOrder) {
 TEST_F(DiscoveryTest, PortHeldElsewhereIsNotListed) {
   ports.addPty(4);
   ports.addPty(6);
-  ports.describeUsb(4, 0x0201, "DU0004");
-  ports.describeUsb(6, 0x0201, "DU0006");
+  ports.describeUsb(4, {.product = "0201", .serial = "DU0004"});
+  ports.describeUsb(6, {.product = "0201", .serial = "DU0006"});
   platform::SerialPort holder;
   ASSERT_TRUE(holder.open(4, platform::LineSettings{}).ok());
 
@@ -185,11 +188,11 @@ INSTANTIATE_TEST_SUITE_P(
         NothingFoundCase{"VarClkInMsgManager", AdapterModel::VarClk, Program::MsgManager,
                          "No Available ComPorts Detected, See Windows Device Manager",
                          "No Available ComPorts Detected\rSee Windows Device Manager"}),
-    caseName<NothingFoundCase>);
+    platform::testing::caseName);
 
 TEST_F(DiscoveryTest, RefreshReplacesTheEarlierResult) {
   ports.addPty(5);
-  ports.describeUsb(5, 0x0207, "DR0005");
+  ports.describeUsb(5, {.product = "0207", .serial = "DR0005"});
   EXPECT_EQ(discover(AdapterModel::Dorrit), 1);
   EXPECT_EQ(discover(AdapterModel::VantorLX), 0);
   EXPECT_EQ(PortList.Items().Strings(), (Strings{"None", " "}));
@@ -225,7 +228,7 @@ TEST(PortNumberOfEntry, ReadsTheEntryText) {
 }
 
 TEST(ProbePort, NumbersOutsideTheRangeAreNeverProbed) {
-  testing::PortFolder ports;
+  platform::testing::PortFolder ports;
   EXPECT_FALSE(ProbePort(0));
   EXPECT_FALSE(ProbePort(100));
   EXPECT_FALSE(ProbePort(-1));

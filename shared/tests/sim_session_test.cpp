@@ -3,22 +3,19 @@
 // them, through the open handshake and the link close as the programs run them.
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/loop.h"
 #include "platform/serial_port.h"
+#include "platform/testing/leak_guard.h"
+#include "platform/testing/port_folder.h"
 #include "shared/ascii_protocol.h"
 #include "shared/com_thread.h"
 #include "shared/port_discovery.h"
-#include "shared/tests/port_fixture.h"
+#include "sim/testing/sim_process.h"
 #include "ui/form.h"
 
 namespace shared {
@@ -29,66 +26,24 @@ constexpr platform::Millis kReplyWait = 5000;
 
 class SimulatorSession : public ::testing::Test {
  protected:
-  void TearDown() override {
-    if (sim_ > 0) {
-      kill(sim_, SIGTERM);
-      int status = 0;
-      waitpid(sim_, &status, 0);
-    }
-    if (simOut_ >= 0)
-      close(simOut_);
-    EXPECT_EQ(platform::Loop::current().timerCount(), 0u);
-  }
-
-  // Starts vantor-sim and waits for the line that says its port is published.
-  void startSimulator(const std::vector<std::string>& args, int port) {
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    sim_ = fork();
-    ASSERT_GE(sim_, 0);
-    if (sim_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
-      std::vector<char*> argv{const_cast<char*>(VANTOR_SIM_PATH)};
-      for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-      argv.push_back(nullptr);
-      execv(VANTOR_SIM_PATH, argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    simOut_ = out[0];
-    const std::string ready = "ready COM" + std::to_string(port) + "\n";
-    std::string printed;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (printed.find(ready) == std::string::npos) {
-      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "printed so far: " << printed;
-      pollfd pfd{simOut_, POLLIN, 0};
-      if (poll(&pfd, 1, 100) > 0) {
-        char buf[256];
-        const ssize_t n = read(simOut_, buf, sizeof buf);
-        ASSERT_GT(n, 0) << "vantor-sim ended early; printed: " << printed;
-        printed.append(buf, static_cast<std::size_t>(n));
-      }
-    }
+  // Starts vantor-sim and waits until its port is published.
+  void startSimulator(const sim::testing::SimStart& start) {
+    ASSERT_TRUE(sim_.start(start)) << sim_.failure();
   }
 
   PortChoiceControls controls() { return {PortList, SNListBox, SNBox}; }
 
-  testing::PortFolder ports;
+  platform::testing::LeakGuard guard;
+  platform::testing::PortFolder ports;
+  sim::testing::SimProcess sim_;
   ui::TForm form;
   ui::TListBox PortList{&form};
   ui::TListBox SNListBox{&form};
   ui::TEdit SNBox{&form};
-
- private:
-  pid_t sim_ = -1;
-  int simOut_ = -1;
 };
 
 TEST_F(SimulatorSession, DiscoverOpenResetAndOpenTheLink) {
-  startSimulator({"--model", "qx", "--port", "5"}, 5);
+  startSimulator({.model = "qx", .port = 5});
 
   ASSERT_EQ(DiscoverPorts(AdapterModel::VantorQX, Program::MsgCenter, controls()), 1);
   EXPECT_EQ(PortList.Items().Strings(), (Strings{"5", " "}));
@@ -154,7 +109,7 @@ TEST_F(SimulatorSession, DiscoverOpenResetAndOpenTheLink) {
 }
 
 TEST_F(SimulatorSession, UsbAdapterIsFoundWithItsSerialNumber) {
-  startSimulator({"--model", "lx", "--port", "12", "--serial", "LXSIM0012"}, 12);
+  startSimulator({.model = "lx", .port = 12, .options = {"--serial", "LXSIM0012"}});
   ports.addPty(3);  // a plain port beside it
 
   ASSERT_EQ(DiscoverPorts(AdapterModel::VantorLX, Program::MsgManager, controls()), 1);

@@ -4,32 +4,16 @@
 
 #include <memory>
 
-#include "platform/loop.h"
-#include "ui/application.h"
-#include "ui/headless.h"
+#include "ui/testing/form_fixture.h"
 
 namespace shared {
 namespace {
 
-class VarClkSelectFormTest : public ::testing::Test {
+class VarClkSelectFormTest : public ui::testing::UiTest {
  protected:
-  void SetUp() override {
-    headless = &dynamic_cast<ui::HeadlessBackend&>(
-        ui::setBackend(std::make_unique<ui::HeadlessBackend>()));
-  }
-  void TearDown() override {
-    EXPECT_TRUE(headless->Unmet().empty());
-    EXPECT_EQ(ui::Application().VisibleFormCount(), 0);
-    EXPECT_EQ(platform::Loop::current().timerCount(), 0u);
-    form.reset();
-    ui::setBackend(nullptr);
-    ui::Application().reset();
-    EXPECT_EQ(platform::Loop::current().windowCount(), 0u);
-  }
-
   // Opens the dialog as the programs do, with `user` acting on it while it is shown.
   ui::TModalResult open(std::function<void(TVarClkSelectForm&)> user) {
-    headless->expectModal<TVarClkSelectForm>([user](TVarClkSelectForm& dialog) {
+    headless().expectModal<TVarClkSelectForm>([user](TVarClkSelectForm& dialog) {
       user(dialog);
       return ui::mrNone;  // whatever the dialog's buttons decided
     });
@@ -38,7 +22,6 @@ class VarClkSelectFormTest : public ::testing::Test {
 
   int varClockControl = 0;
   std::unique_ptr<TVarClkSelectForm> form = std::make_unique<TVarClkSelectForm>(varClockControl);
-  ui::HeadlessBackend* headless = nullptr;
 };
 
 TEST_F(VarClkSelectFormTest, FirstOpeningShowsTheSlowestRate) {

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/testing/case_name.h"
 #include "sim/bus.h"
 #include "sim/devices.h"
 
@@ -194,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "/CCC\r/I88\r/I88\r/I88\r/I88\r/I88\r"},
         CommandCase{"CloseTwice", AsciiModel::QX, "/C\r/C\r", "/CCC\r/CCC\r"},
         CommandCase{"SlaveDataWithoutRequest", AsciiModel::QX, "/S~FF\r", "/I8A\r"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    platform::testing::caseName);
 
 // ---- bus outcomes ----
 
@@ -227,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OutcomeCase{"BusError", BusOutcome::BusError, "/R1\r", "/I84\r"},
                     OutcomeCase{"BusTimeout", BusOutcome::Timeout, "/*R3\r", "/I85\r"},
                     OutcomeCase{"LengthByteLost", BusOutcome::Timeout, "/R0\r", "/I85\r"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    platform::testing::caseName);
 
 // ---- the adapter's slave side ----
 

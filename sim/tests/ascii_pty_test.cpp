@@ -1,196 +1,59 @@
 // vantor-sim playing an ASCII model on its pseudo-terminal, driven with plain termios calls the
 // way a host program talks to a real adapter.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
 #include <string>
 
+#include "platform/testing/leak_guard.h"
+#include "platform/testing/port_folder.h"
+#include "sim/testing/sim_process.h"
+#include "sim/tests/host_port.h"
+
+namespace sim::test {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
-constexpr auto kReplyWait = std::chrono::seconds(5);
 const std::string kReset = "\x12\x12\x12";
 
-speed_t speedOf(int baud) {
-  switch (baud) {
-    case 57600:
-      return B57600;
-    case 115200:
-      return B115200;
-    default:
-      return B19200;
-  }
-}
-
-class AsciiSimulatorOnPty : public testing::Test {
+class AsciiSimulatorOnPty : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vantor-ascii-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    portDir_ = pattern;
-  }
-
   void TearDown() override {
-    if (port_ >= 0) {
-      close(port_);
+    host_.close();
+    if (sim_.running()) {
+      EXPECT_EQ(sim_.stop(), 0);
+      EXPECT_FALSE(fs::exists(ports_.portPath(7))) << "the port must be withdrawn on exit";
     }
-    if (sim_ > 0) {
-      stopSimulator();
-      EXPECT_FALSE(fs::exists(portDir_ / "COM7")) << "the port must be withdrawn on exit";
-    }
-    for (int fd : {simIn_, simOut_}) {
-      if (fd >= 0) {
-        close(fd);
-      }
-    }
-    fs::remove_all(portDir_);
   }
 
-  void stopSimulator() {
-    kill(sim_, SIGTERM);
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    int status = 0;
-    while (waitpid(sim_, &status, WNOHANG) == 0) {
-      if (Clock::now() > deadline) {
-        ADD_FAILURE() << "the simulator did not end on SIGTERM";
-        kill(sim_, SIGKILL);
-        waitpid(sim_, &status, 0);
-        break;
-      }
-      usleep(10000);
-    }
-    sim_ = -1;
-  }
-
-  // Starts the simulator and waits for its "ready COM7" line.
   void start(const char* model) {
-    int in[2];
-    int out[2];
-    ASSERT_EQ(pipe(in), 0);
-    ASSERT_EQ(pipe(out), 0);
-    sim_ = fork();
-    ASSERT_GE(sim_, 0);
-    if (sim_ == 0) {
-      dup2(in[0], STDIN_FILENO);
-      dup2(out[1], STDOUT_FILENO);
-      for (int fd : {in[0], in[1], out[0], out[1]}) {
-        close(fd);
-      }
-      setenv("VANTOR_PORT_DIR", portDir_.c_str(), 1);
-      execl(VANTOR_SIM_PATH, VANTOR_SIM_PATH, "--model", model, "--port", "7",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    simIn_ = in[1];
-    simOut_ = out[0];
-    ASSERT_TRUE(printedLine("ready COM7").has_value()) << "no ready line, got: " << printed_;
+    ASSERT_TRUE(sim_.start({.model = model, .port = 7})) << sim_.failure();
   }
 
-  // Reads the simulator's standard output up to the next line that begins with `start`, and
-  // returns that line; the lines before it are skipped.
-  std::optional<std::string> printedLine(const std::string& start) {
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    for (;;) {
-      std::size_t end;
-      while ((end = printed_.find('\n')) != std::string::npos) {
-        std::string line = printed_.substr(0, end);
-        printed_.erase(0, end + 1);
-        if (line.rfind(start, 0) == 0) {
-          return line;
-        }
-      }
-      char buffer[256];
-      if (!waitReadable(simOut_, deadline)) {
-        return std::nullopt;
-      }
-      const ssize_t n = read(simOut_, buffer, sizeof buffer);
-      if (n <= 0) {
-        return std::nullopt;
-      }
-      printed_.append(buffer, static_cast<std::size_t>(n));
-    }
-  }
-
-  void openPort() {
-    port_ = open((portDir_ / "COM7").c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(port_, 0) << "COM7 in " << portDir_;
-    setSpeed(19200);
-  }
-
-  void setSpeed(int baud) {
-    termios tio{};
-    ASSERT_EQ(tcgetattr(port_, &tio), 0);
-    cfmakeraw(&tio);
-    tio.c_cflag |= CLOCAL | CREAD;
-    cfsetispeed(&tio, speedOf(baud));
-    cfsetospeed(&tio, speedOf(baud));
-    ASSERT_EQ(tcsetattr(port_, TCSANOW, &tio), 0);
-  }
+  void openPort() { ASSERT_TRUE(host_.open(ports_.portPath(7))) << ports_.portPath(7); }
+  void setSpeed(int baud) { ASSERT_TRUE(host_.setSpeed(baud)); }
 
   // A line typed on the simulator's standard input (the world around the adapter), once it has
   // been carried out.
   void type(const std::string& command) {
-    const std::string line = command + "\n";
-    ASSERT_EQ(::write(simIn_, line.data(), line.size()), static_cast<ssize_t>(line.size()));
-    std::optional<std::string> answer;
-    do {
-      answer = printedLine("");
-    } while (answer && answer->rfind("event", 0) == 0);  // reports of earlier commands
-    ASSERT_TRUE(answer.has_value()) << command << ": no answer";
-    ASSERT_EQ(answer->rfind("ok", 0), 0u) << command << ": " << *answer;
+    const std::string answer = sim_.command(command);
+    ASSERT_EQ(answer.rfind("ok", 0), 0u) << command << ": " << answer;
   }
 
-  void write(const std::string& text) {
-    ASSERT_EQ(::write(port_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  }
+  void write(const std::string& text) { host_.write(HostPort::Bytes(text.begin(), text.end())); }
 
   // The next `expected` bytes the adapter sends, or fewer when the wait is over first.
-  std::string readBytes(std::size_t expected, Clock::duration wait = kReplyWait) {
-    std::string got;
-    const auto deadline = Clock::now() + wait;
-    while (got.size() < expected && waitReadable(port_, deadline)) {
-      char buffer[256];
-      const ssize_t n = read(port_, buffer, std::min(sizeof buffer, expected - got.size()));
-      if (n <= 0) {
-        break;
-      }
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
-    return got;
+  std::string readBytes(std::size_t expected,
+                        std::chrono::milliseconds wait = std::chrono::seconds(5)) {
+    return host_.readText(expected, wait);
   }
 
-  static bool waitReadable(int fd, Clock::time_point deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) {
-      return false;
-    }
-    pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, static_cast<int>(left.count())) == 1;
-  }
-
-  fs::path portDir_;
-  pid_t sim_ = -1;
-  int simIn_ = -1;
-  int simOut_ = -1;
-  std::string printed_;
-  int port_ = -1;
+  platform::testing::LeakGuard guard_;
+  platform::testing::PortFolder ports_;
+  sim::testing::SimProcess sim_;
+  HostPort host_;
 };
 
 TEST_F(AsciiSimulatorOnPty, OpensTheLinkAndReadsBackWhatItWroteToTheEeprom) {
@@ -262,3 +125,4 @@ TEST_F(AsciiSimulatorOnPty, AnotherMasterIntAndFaultsTypedOnStandardInputReachTh
 }
 
 }  // namespace
+}  // namespace sim::test

@@ -1,4 +1,5 @@
 #include "sim/ascii_text.h"
+#include "platform/testing/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DataTextCase{"LoneTildeAtEnd", "AB~", std::nullopt},
                     DataTextCase{"OneDigitAtEnd", "~4", std::nullopt},
                     DataTextCase{"NonHexDigit", "~4G", std::nullopt}),
-    [](const auto& row) { return std::string(row.param.name); });
+    platform::testing::caseName);
 
 TEST(AsciiArguments, DecimalStopsAtItsLimitWithoutOverflowing) {
   EXPECT_EQ(parseDecimal("32767", 32767), 32767u);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/case_name.h"
 #include "sim/adapter.h"
 #include "sim/options.h"
 #include "sim/schedule.h"
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"EepromBadPoke", "vantor", "eeprom 10", "error: usage: eeprom [AT HH ...]"},
         CommandCase{"IoInputs", "vantor", "io in 0f", "ok io latch FF"},
         CommandCase{"Quit", "vantor", "quit", "ok quit"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    platform::testing::caseName);
 
 TEST(EepromCommand, DumpsAllBytesOnOneLine) {
   Adapter adapter(AdapterOptions{});
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--port", "1", "--serial", "X1"},
                     "/tmp/s",
                     "--serial needs --usb-product for a model that is not a USB model"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    platform::testing::caseName);
 
 TEST(CommandLine, TakesValuesInBothFormsAndDescribesUsbModelsWhenARootIsSet) {
   std::string error;

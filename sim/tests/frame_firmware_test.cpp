@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 
+#include "platform/testing/case_name.h"
 #include "sim/devices.h"
 #include "sim/tests/frame_session.h"
 
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FrameAdapterBusFault,
                                          BusFaultCase{"ArbitrationLoss", "arbitration", 0x83},
                                          BusFaultCase{"BusError", "bus-error", 0x84},
                                          BusFaultCase{"Timeout", "timeout", 0x85}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         platform::testing::caseName);
 
 TEST_F(FrameAdapter, AHeldBusFaultLastsUntilTurnedOff) {
   openLink();
@@ -295,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {0x24, 0xA1, 0x00, 0x01, 0x00},
                     logFrame("Unknown Cmd 24")},
         VersionCase{"TransmitReceiveOn200", 200, {0x25, 0xA0, 0x00, 0x01, 0x00}, {0x22, 0xFF}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    platform::testing::caseName);
 
 }  // namespace
 }  // namespace sim::test

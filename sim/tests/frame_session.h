@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/loop.h"
 #include "platform/serial_port.h"
+#include "platform/testing/leak_guard.h"
 #include "sim/adapter.h"
 #include "sim/memory_transport.h"
 #include "sim/tests/frame_host.h"
@@ -18,7 +19,7 @@ namespace sim::test {
 
 inline constexpr int kSessionPort = 5;
 
-class FrameSession : public testing::Test {
+class FrameSession : public ::testing::Test {
  protected:
   explicit FrameSession(AdapterOptions options = {}) : adapter_(options) {}
 
@@ -32,7 +33,6 @@ class FrameSession : public testing::Test {
   void TearDown() override {
     host_.close();
     transport_.reset();
-    EXPECT_EQ(platform::Loop::current().timerCount(), 0u);
   }
 
   void send(const Bytes& bytes) { ASSERT_TRUE(host_.write(bytes.data(), bytes.size()).ok()); }
@@ -97,6 +97,7 @@ class FrameSession : public testing::Test {
     return out.frames.front();
   }
 
+  platform::testing::LeakGuard guard_;
   platform::VirtualClock clock_;
   Adapter adapter_;
   std::unique_ptr<MemoryTransport> transport_;

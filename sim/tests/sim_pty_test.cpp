@@ -3,31 +3,31 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <optional>
 
+#include "platform/testing/case_name.h"
+#include "platform/testing/env_guard.h"
+#include "platform/testing/leak_guard.h"
+#include "platform/testing/port_folder.h"
 #include "platform/usb.h"
+#include "sim/testing/sim_process.h"
 #include "sim/tests/frame_host.h"
-#include "sim/tests/sim_process.h"
+#include "sim/tests/host_port.h"
 
 namespace sim::test {
 namespace {
 
-using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using platform::testing::caseName;
+using sim::testing::SimProcess;
+using sim::testing::SimStart;
 
-class SimulatorOnPty : public testing::Test {
+class SimulatorOnPty : public ::testing::Test {
  protected:
-  void TearDown() override {
-    host_.close();
-    sim_.stop();
-  }
+  void start(const SimStart& start = {}) { ASSERT_TRUE(sim_.start(start)) << sim_.failure(); }
 
-  void start(std::vector<std::string> args, std::vector<std::string> env = {}) {
-    env.push_back("VANTOR_PORT_DIR=" + ports_.path().string());
-    sim_.start(args, env);
-    ASSERT_EQ(sim_.line(), "ready COM3") << sim_.errors();
-  }
-
-  void openHost() { ASSERT_TRUE(host_.open(ports_.path() / "COM3")); }
+  void openHost() { ASSERT_TRUE(host_.open(ports_.portPath(3))); }
 
   // Reset, INIT both ways; the adapter's acknowledgement symbols from here on are its own.
   void linkUp() {
@@ -43,22 +43,23 @@ class SimulatorOnPty : public testing::Test {
     return splitAdapterOutput(host_.read(expected));
   }
 
-  TempDir ports_;
+  platform::testing::LeakGuard guard_;
+  platform::testing::PortFolder ports_;
   SimProcess sim_;
   HostPort host_;
 };
 
 struct VersionCase {
   const char* name;
-  std::vector<std::string> args;
+  SimStart start;
   Bytes reply;
 };
 
 class FrameSimulatorOpens : public SimulatorOnPty,
-                            public testing::WithParamInterface<VersionCase> {};
+                            public ::testing::WithParamInterface<VersionCase> {};
 
 TEST_P(FrameSimulatorOpens, WithResetInitAndTheLinkOpenReplyOfItsVersion) {
-  start(GetParam().args);
+  start(GetParam().start);
   openHost();
   linkUp();
   // ACK "0", then 5B 02 hi lo checksum 5D (no byte of these needs stuffing).
@@ -70,18 +71,17 @@ TEST_P(FrameSimulatorOpens, WithResetInitAndTheLinkOpenReplyOfItsVersion) {
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, FrameSimulatorOpens,
-    testing::Values(
-        VersionCase{"Default", {"--model", "vantor", "--port", "3"}, {0x02, 0x00, 0xD5}},
-        VersionCase{"Older",
-                    {"--model", "varclk", "--port", "3", "--firmware", "1.50"},
-                    {0x02, 0x00, 0x96}},
-        VersionCase{"Newer",
-                    {"--model", "vantor-du", "--port", "3", "--firmware", "300"},
-                    {0x02, 0x01, 0x2C}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    ::testing::Values(VersionCase{"Default", {}, {0x02, 0x00, 0xD5}},
+                      VersionCase{"Older",
+                                  {.model = "varclk", .options = {"--firmware", "1.50"}},
+                                  {0x02, 0x00, 0x96}},
+                      VersionCase{"Newer",
+                                  {.model = "vantor-du", .options = {"--firmware", "300"}},
+                                  {0x02, 0x01, 0x2C}}),
+    caseName);
 
 TEST_F(SimulatorOnPty, PassesWhatAnotherMasterWritesOnStandardInputToTheHost) {
-  start({"--model", "vantor", "--port", "3"});
+  start();
   openHost();
   linkUp();
   exchange({0x01, 0x70, 0x00, 0x64, 0x01, 0x00, 0x01, 0x02, 0x00}, 7);
@@ -103,11 +103,11 @@ TEST_F(SimulatorOnPty, PassesWhatAnotherMasterWritesOnStandardInputToTheHost) {
   sim_.type("quit\n");
   EXPECT_EQ(sim_.line(), "ok quit");
   EXPECT_EQ(sim_.exitCode(), 0);
-  EXPECT_FALSE(fs::exists(fs::symlink_status(ports_.path() / "COM3")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(ports_.portPath(3))));
 }
 
 TEST_F(SimulatorOnPty, RunsItsScheduleAfterItIsReady) {
-  start({"--port", "3", "--schedule", "300:write 40 77;100:io"});
+  start({.options = {"--schedule", "300:write 40 77;100:io"}});
   EXPECT_EQ(sim_.line(), "ok io latch FF");
   EXPECT_EQ(sim_.line(), "ok write 40 1");
   sim_.type("io\n");
@@ -115,7 +115,7 @@ TEST_F(SimulatorOnPty, RunsItsScheduleAfterItIsReady) {
 }
 
 TEST_F(SimulatorOnPty, KeepsServingAfterStandardInputEndsAndBetweenClients) {
-  start({"--port", "3"});
+  start();
   sim_.type("faults");  // a last line without its line feed
   sim_.endInput();
   EXPECT_EQ(sim_.line(), "ok faults none");
@@ -132,48 +132,43 @@ struct SignalCase {
   int signal;
 };
 
-class SimulatorSignalled : public SimulatorOnPty, public testing::WithParamInterface<SignalCase> {};
+class SimulatorSignalled : public SimulatorOnPty,
+                           public ::testing::WithParamInterface<SignalCase> {};
 
 TEST_P(SimulatorSignalled, WithdrawsItsPortAndEndsCleanly) {
-  start({"--port", "3"});
-  EXPECT_TRUE(fs::is_symlink(ports_.path() / "COM3"));
+  start();
+  EXPECT_TRUE(fs::is_symlink(ports_.portPath(3)));
   EXPECT_EQ(sim_.stop(GetParam().signal), 0);
-  EXPECT_FALSE(fs::exists(fs::symlink_status(ports_.path() / "COM3")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(ports_.portPath(3))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SimulatorSignalled,
-                         testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Int", SIGINT},
-                                         SignalCase{"Hup", SIGHUP}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         ::testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Int", SIGINT},
+                                           SignalCase{"Hup", SIGHUP}),
+                         caseName);
 
 TEST_F(SimulatorOnPty, ReplacesAPortLeftBehindButNotOneInUse) {
-  fs::create_symlink("/dev/pts/does-not-exist", ports_.path() / "COM3");
-  start({"--port", "3"});
+  ports_.addDanglingLink(3);
+  start();
 
   SimProcess second;
-  second.start({"--port", "3"}, {"VANTOR_PORT_DIR=" + ports_.path().string()});
+  ASSERT_TRUE(second.spawn({"--port", "3"})) << second.failure();
   EXPECT_EQ(second.exitCode(), 1);
   EXPECT_NE(second.errors().find("COM3 already exists"), std::string::npos);
-  EXPECT_TRUE(fs::exists(ports_.path() / "COM3")) << "the first simulator's port stays";
+  EXPECT_TRUE(fs::exists(ports_.portPath(3))) << "the first simulator's port stays";
 }
 
 TEST_F(SimulatorOnPty, DescribesAUsbModelForTheUsbSearch) {
-  TempDir sysfs;
-  start({"--model", "lx", "--port", "3", "--serial", "LX123"},
-        {"VANTOR_SYSFS_ROOT=" + sysfs.path().string()});
-  ::setenv("VANTOR_PORT_DIR", ports_.path().c_str(), 1);
-  ::setenv("VANTOR_SYSFS_ROOT", sysfs.path().c_str(), 1);
+  start({.model = "lx", .options = {"--serial", "LX123"}});
   const auto found = platform::findUsbAdapters(0x0204);
   const auto otherProduct = platform::findUsbAdapters(0x0207);
-  ::unsetenv("VANTOR_PORT_DIR");
-  ::unsetenv("VANTOR_SYSFS_ROOT");
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].port, 3);
   EXPECT_EQ(found[0].instance, "LX123");
   EXPECT_TRUE(otherProduct.empty());
 
   sim_.stop(SIGINT);
-  EXPECT_TRUE(fs::is_empty(sysfs.path() / "class" / "tty")) << "the description is withdrawn";
+  EXPECT_TRUE(fs::is_empty(ports_.sysfsRoot() / "class" / "tty")) << "the description is withdrawn";
 }
 
 struct RefusalCase {
@@ -183,28 +178,28 @@ struct RefusalCase {
   const char* message;
 };
 
-class SimulatorRefuses : public testing::TestWithParam<RefusalCase> {};
+class SimulatorRefuses : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(SimulatorRefuses, WithExitCodeTwoAndAReason) {
-  TempDir ports;
-  SimProcess sim;
-  std::vector<std::string> env;
-  if (GetParam().portDir) {
-    env.push_back("VANTOR_PORT_DIR=" + ports.path().string());
+  platform::testing::PortFolder ports;
+  std::optional<platform::testing::EnvGuard> noPortDir;
+  if (!GetParam().portDir) {
+    noPortDir.emplace("VANTOR_PORT_DIR", std::nullopt);
   }
-  sim.start(GetParam().args, env);
+  SimProcess sim;
+  ASSERT_TRUE(sim.spawn(GetParam().args)) << sim.failure();
   EXPECT_EQ(sim.exitCode(), 2);
   EXPECT_NE(sim.errors().find(GetParam().message), std::string::npos);
-  EXPECT_TRUE(fs::is_empty(ports.path()));
+  EXPECT_TRUE(fs::is_empty(ports.portDir()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BadStarts, SimulatorRefuses,
-    testing::Values(
+    ::testing::Values(
         RefusalCase{"NoPortFolder", {"--port", "3"}, false, "VANTOR_PORT_DIR is not set"},
         RefusalCase{
             "BadOption", {"--port", "3", "--speed", "9600"}, true, "unknown option \"--speed\""}),
-    [](const auto& row) { return std::string(row.param.name); });
+    caseName);
 
 }  // namespace
 }  // namespace sim::test

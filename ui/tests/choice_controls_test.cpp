@@ -6,9 +6,12 @@
 
 #include "ui/controls.h"
 #include "ui/form.h"
-#include "ui_fixture.h"
+#include "ui/testing/form_fixture.h"
 
 namespace ui::test {
+
+using testing::UiTest;
+
 namespace {
 
 class DeviceForm : public TForm {

@@ -7,9 +7,12 @@
 
 #include "ui/form.h"
 #include "ui/grid.h"
-#include "ui_fixture.h"
+#include "ui/testing/form_fixture.h"
 
 namespace ui::test {
+
+using testing::UiTest;
+
 namespace {
 
 class GridForm : public TForm {

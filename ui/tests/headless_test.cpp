@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/case_name.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
-#include "ui_fixture.h"
+#include "ui/testing/form_fixture.h"
 
 namespace ui::test {
+
+using testing::UiTest;
+
 namespace {
 
 class ErrForm : public TForm {
@@ -129,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {mrCancel, mrRetry},
                                  mrRetry},
                       DialogCase{"NoButtons", mtWarning, 0, "Warning", {mrOk}, mrOk}),
-    [](const auto& row) { return row.param.name; });
+    platform::testing::caseName);
 
 TEST_F(HeadlessTest, InformationBoxIsAnInformationDialogWithOk) {
   informationBox("I2C Bus TimeOut is not an Integer");
@@ -229,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"AskedQt", {{"VANTOR_UI", "qt"}}, true, "qt"},
         SelectionCase{"AskedUnknown", {{"DISPLAY", ":0"}, {"VANTOR_UI", "tk"}}, true, "headless"},
         SelectionCase{"QtNotLinked", {{"DISPLAY", ":0"}}, false, "headless"}),
-    [](const auto& row) { return row.param.name; });
+    platform::testing::caseName);
 
 }  // namespace
 }  // namespace ui::test

@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/case_name.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
-#include "ui_fixture.h"
+#include "ui/testing/form_fixture.h"
 
 namespace ui::test {
+
+using testing::UiTest;
+
 namespace {
 
 using ListTest = UiTest;
@@ -122,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"SeveralPatterns", "Lists|*.iml;*.txt", {{"Lists", {"*.iml", "*.txt"}}}},
         FilterCase{"MissingPattern", "Everything", {{"Everything", {"*"}}}},
         FilterCase{"Empty", "", {}}),
-    [](const auto& row) { return row.param.name; });
+    platform::testing::caseName);
 
 }  // namespace
 }  // namespace ui::test

@@ -3,9 +3,12 @@
 
 #include "ui/menu.h"
 #include "ui/form.h"
-#include "ui_fixture.h"
+#include "ui/testing/form_fixture.h"
 
 namespace ui::test {
+
+using testing::UiTest;
+
 namespace {
 
 class MenuForm : public TForm {

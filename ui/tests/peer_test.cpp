@@ -9,9 +9,12 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/grid.h"
-#include "ui_fixture.h"
+#include "ui/testing/form_fixture.h"
 
 namespace ui::test {
+
+using testing::UiTest;
+
 namespace {
 
 using Log = std::vector<std::string>;

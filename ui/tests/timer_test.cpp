@@ -6,10 +6,13 @@
 #include "platform/clock.h"
 #include "platform/loop.h"
 #include "ui/form.h"
+#include "ui/testing/form_fixture.h"
 #include "ui/timer.h"
-#include "ui_fixture.h"
 
 namespace ui::test {
+
+using testing::UiTest;
+
 namespace {
 
 using TimerTest = UiTest;

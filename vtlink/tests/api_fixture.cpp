@@ -1,10 +1,7 @@
 #include "api_fixture.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 #include "platform/loop.h"
@@ -21,12 +18,7 @@ void recordCallbackEvent(uint32_t event) {
 }
 
 void LinkTest::SetUp() {
-  char pattern[] = "/tmp/vtlink-test-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  dir_ = pattern;
-  logPath_ = dir_ + "/link.log";
-  // Ports no test publishes exist nowhere, so nothing reaches a real device.
-  setenv("VANTOR_PORT_DIR", dir_.c_str(), 1);
+  logPath_ = (dir_.path() / "link.log").string();
   gCallbackEvents.clear();
   clock_.emplace();
   adapter_ = std::make_unique<ScriptedAdapter>(kPort);
@@ -41,12 +33,8 @@ void LinkTest::TearDown() {
   while (loop.getMessage(message, 0)) {
   }
   loop.destroyWindow(window_);
-  EXPECT_EQ(loop.timerCount(), 0u);
-  EXPECT_EQ(loop.windowCount(), 0u);
   adapter_.reset();
   clock_.reset();
-  unsetenv("VANTOR_PORT_DIR");
-  std::filesystem::remove_all(dir_);
 }
 
 I2CLinkRecord LinkTest::defaultRecord() const {

@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "i2c_scripted_adapter.h"
 #include "platform/clock.h"
+#include "platform/testing/leak_guard.h"
+#include "platform/testing/port_folder.h"
+#include "platform/testing/temp_dir.h"
+#include "vtlink/testing/i2c_scripted_adapter.h"
 #include "vtlink/vtlink.h"
 
 namespace vtlink_test {
@@ -56,7 +59,10 @@ class LinkTest : public ::testing::Test {
   // An address as the log prints it: every hexadecimal digit an address has.
   static std::string hexAddress(const void* address);
 
-  std::string dir_;
+  platform::testing::LeakGuard guard_;
+  // Ports no test publishes exist nowhere, so nothing reaches a real device.
+  platform::testing::PortFolder ports_;
+  platform::testing::TempDir dir_;
   std::string logPath_;
   uint32_t window_ = 0;
   std::optional<platform::VirtualClock> clock_;

@@ -7,6 +7,7 @@
 
 #include "api_fixture.h"
 #include "platform/loop.h"
+#include "platform/testing/case_name.h"
 
 namespace vtlink_test {
 namespace {
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     Callback, CloseFromCallback,
     ::testing::Values(CloseFromCallbackCase{"OnReceiveComplete", I2C_EV_MASTER_RX_COMPLETE, 0},
                       CloseFromCallbackCase{"OnNotResponding", I2C_EV_NOT_RESPONDING, 0}),
-    [](const ::testing::TestParamInfo<CloseFromCallbackCase>& row) { return row.param.name; });
+    platform::testing::caseName);
 
 I2CLinkRecord gReopenRecord{};
 uint32_t gReopenWindow = 0;

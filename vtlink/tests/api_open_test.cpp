@@ -10,6 +10,7 @@
 #include "api_fixture.h"
 #include "platform/loop.h"
 #include "platform/serial_port.h"
+#include "platform/testing/case_name.h"
 
 namespace vtlink_test {
 namespace {
@@ -98,13 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
                  I2C_ERR_ALLOCATION, "I2C Link: FAILURE - Unable to allocate Slave Rx Buffer."},
         OpenCase{"SlaveTxBufferTooLarge", [](I2CLinkRecord& r) { r.SlaveTxBufSize = kTooLarge; },
                  I2C_ERR_ALLOCATION, "I2C Link: FAILURE - Unable to allocate Slave Tx Buffer."}),
-    [](const ::testing::TestParamInfo<OpenCase>& row) { return row.param.name; });
+    platform::testing::caseName);
 
 using OpenTest = LinkTest;
 
 TEST_F(OpenTest, LogFileThatCannotBeCreatedRefusesWith771) {
   I2CLinkRecord record = defaultRecord();
-  const std::string path = dir_ + "/missing/link.log";
+  const std::string path = (dir_.path() / "missing" / "link.log").string();
   record.LogFileName = path.c_str();
   EXPECT_EQ(I2COpen(window_, 0, &record), I2C_ERR_LOG_FILE);
   EXPECT_EQ(status().MasterStatus, I2C_MASTER_IDLE);

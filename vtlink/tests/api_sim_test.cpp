@@ -3,20 +3,18 @@
 // and the log file that run left.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/loop.h"
+#include "platform/testing/leak_guard.h"
+#include "platform/testing/port_folder.h"
+#include "platform/testing/temp_dir.h"
+#include "sim/testing/sim_process.h"
 #include "vtlink/vtlink.h"
 
 namespace {
@@ -24,92 +22,10 @@ namespace {
 constexpr int kPort = 33;
 constexpr uint32_t kMsgNo = 1024;
 
-// vantor-sim as a child process: commands on its standard input, replies on its output.
-class Simulator {
- public:
-  explicit Simulator(const std::string& portDir) {
-    int toSim[2];
-    int fromSim[2];
-    if (pipe(toSim) != 0 || pipe(fromSim) != 0) {
-      return;
-    }
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(toSim[0], 0);
-      dup2(fromSim[1], 1);
-      close(toSim[1]);
-      close(fromSim[0]);
-      setenv("VANTOR_PORT_DIR", portDir.c_str(), 1);
-      const std::string port = std::to_string(kPort);
-      execl(VANTOR_SIM_PATH, VANTOR_SIM_PATH, "--port", port.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(toSim[0]);
-    close(fromSim[1]);
-    in_ = fdopen(toSim[1], "w");
-    out_ = fdopen(fromSim[0], "r");
-  }
-  ~Simulator() {
-    if (in_ != nullptr) {
-      command("quit");
-      std::fclose(in_);
-    }
-    if (out_ != nullptr) {
-      std::fclose(out_);
-    }
-    if (pid_ > 0) {
-      int status = 0;
-      waitpid(pid_, &status, 0);
-    }
-  }
-
-  // The next line of output that starts with `prefix`.
-  std::string lineStartingWith(const std::string& prefix) {
-    char buffer[512];
-    while (out_ != nullptr && std::fgets(buffer, sizeof buffer, out_) != nullptr) {
-      std::string line(buffer);
-      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-        line.pop_back();
-      }
-      if (line.rfind(prefix, 0) == 0) {
-        return line;
-      }
-    }
-    return {};
-  }
-  void command(const std::string& text) {
-    std::fprintf(in_, "%s\n", text.c_str());
-    std::fflush(in_);
-  }
-  // Ends the simulator at once, as a crash or a pulled plug would: its pty goes with it.
-  void kill() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-    if (in_ != nullptr) {
-      std::fclose(in_);
-      in_ = nullptr;
-    }
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::FILE* in_ = nullptr;
-  std::FILE* out_ = nullptr;
-};
-
 class SimulatorLink : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vtlink-sim-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    logPath_ = dir_ + "/link.log";
-    setenv("VANTOR_PORT_DIR", dir_.c_str(), 1);
-    sim_ = std::make_unique<Simulator>(dir_);
-    ASSERT_EQ(sim_->lineStartingWith("ready"), "ready COM" + std::to_string(kPort));
+    ASSERT_TRUE(sim_.start({.port = kPort})) << sim_.failure();
     window_ = platform::Loop::current().createWindow([this](const platform::Message& message) {
       if (message.msg == kMsgNo) {
         events_.push_back(static_cast<uint32_t>(message.wparam));
@@ -118,12 +34,10 @@ class SimulatorLink : public ::testing::Test {
   }
   void TearDown() override {
     I2CClose();
-    sim_.reset();
-    platform::Loop& loop = platform::Loop::current();
-    loop.destroyWindow(window_);
-    EXPECT_EQ(loop.timerCount(), 0u);
-    unsetenv("VANTOR_PORT_DIR");
-    std::filesystem::remove_all(dir_);
+    if (sim_.running()) {
+      EXPECT_EQ(sim_.command("quit"), "ok quit");
+    }
+    platform::Loop::current().destroyWindow(window_);
   }
 
   // Runs the loop until the event arrives, and forgets the events before it.
@@ -141,9 +55,11 @@ class SimulatorLink : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::string dir_;
-  std::string logPath_;
-  std::unique_ptr<Simulator> sim_;
+  platform::testing::LeakGuard guard_;
+  platform::testing::PortFolder ports_;
+  platform::testing::TempDir logDir_;
+  const std::string logPath_ = (logDir_.path() / "link.log").string();
+  sim::testing::SimProcess sim_;
   uint32_t window_ = 0;
   std::vector<uint32_t> events_;
 };
@@ -173,17 +89,17 @@ TEST_F(SimulatorLink, EepromRoundTripSlaveReceiveAndClose) {
   EXPECT_EQ(std::vector<uint8_t>(readBack, readBack + 5),
             std::vector<uint8_t>(write + 1, write + sizeof write));
 
-  sim_->command("write 70 DE AD BE EF");
+  EXPECT_EQ(sim_.command("write 70 DE AD BE EF"), "ok write 70 4");
   ASSERT_TRUE(waitFor(I2C_EV_SLAVE_RX_COMPLETE));
   uint8_t slave[8] = {};
   ASSERT_EQ(I2CGetSlaveRxMsg(sizeof slave, slave), 4u);
   EXPECT_EQ(std::vector<uint8_t>(slave, slave + 4), (std::vector<uint8_t>{0xDE, 0xAD, 0xBE, 0xEF}));
 
-  sim_->command("read 70 3");
+  EXPECT_EQ(sim_.command("read 70 3"), "ok read 70 3");
   ASSERT_TRUE(waitFor(I2C_EV_SLAVE_TX_REQUEST));
   const uint8_t answer[] = {0x01, 0x02, 0x03};
   ASSERT_EQ(I2CSlaveTx(answer, sizeof answer), 0u);
-  EXPECT_EQ(sim_->lineStartingWith("event read"), "event read 70 01 02 03");
+  EXPECT_EQ(sim_.lineStartingWith("event read"), "event read 70 01 02 03");
 
   I2CLinkRecord seen{};
   ASSERT_EQ(I2CGetStatus(&seen), 0u);
@@ -225,7 +141,7 @@ TEST_F(SimulatorLink, ReceiveInterruptedByTheSimulatorsDeathEndsAtOnce) {
       },
       15000));
 
-  sim_->kill();
+  sim_.stop(SIGKILL);
   const platform::Millis killed = platform::now();
   ASSERT_TRUE(waitFor(I2C_EV_NOT_RESPONDING));
   EXPECT_LT(platform::now() - killed, 500) << "the silence limit would be 11 s";

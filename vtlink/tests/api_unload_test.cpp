@@ -4,10 +4,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include "i2c_scripted_adapter.h"
 #include "platform/clock.h"
 #include "platform/loop.h"
 #include "platform/vtloop.h"
+#include "vtlink/testing/i2c_scripted_adapter.h"
 #include "vtlink/vtlink.h"
 
 namespace vtlink_test {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "api_fixture.h"
+#include "platform/testing/case_name.h"
 
 namespace vtlink_test {
 namespace {
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndingFrameCase{"BusError", 0x84, I2C_EV_BUS_ERROR, 1, "I2C Link: Bus Error Detected."},
         EndingFrameCase{"BusTimeout", 0x85, I2C_EV_BUS_TIMEOUT, 2,
                         "I2C Link: Bus Aquisition/Byte Transfer Timeout Detected."}),
-    [](const ::testing::TestParamInfo<EndingFrameCase>& row) { return row.param.name; });
+    platform::testing::caseName);
 
 // An answer that matches no pending request is a late copy (the adapter ran a resent command
 // once more): it is acknowledged, so the adapter stops repeating it, and goes no further.

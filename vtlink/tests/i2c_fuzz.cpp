@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "i2c_scripted_adapter.h"
 #include "platform/clock.h"
 #include "platform/loop.h"
 #include "platform/vtloop.h"
+#include "vtlink/testing/i2c_scripted_adapter.h"
 #include "vtlink/vtlink.h"
 
 namespace {

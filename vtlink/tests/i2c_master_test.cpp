@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "api_fixture.h"
+#include "platform/testing/case_name.h"
 
 namespace vtlink_test {
 namespace {
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstBlockCase{"StopOnOlderFirmware", 150, 10, 1, {0x11, 0xA1}},
                       FirstBlockCase{"AddressAloneWhenEmpty", 200, 0, 1, {0x11, 0xA1}},
                       FirstBlockCase{"LongWithStopKeepsBit0Clear", 200, 16, 1, {0x11, 0xA1}}),
-    [](const ::testing::TestParamInfo<FirstBlockCase>& row) { return row.param.name; });
+    platform::testing::caseName);
 
 TEST_F(MasterTest, ContinuationSendsFurtherBlocksOnlyAfterATransmitWithoutStop) {
   openLink();
@@ -314,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
                     I2C_ERR_ADDRESS,
                     {"I2C Link: FAILURE - Destination I2C Slave Address NOT Even (161)."},
                     kIdle}),
-    [](const ::testing::TestParamInfo<RefusalCase>& row) { return row.param.name; });
+    platform::testing::caseName);
 
 struct ReceiveFrameCase {
   const char* name;
@@ -363,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        200,
                                        [] { return I2CMasterTxRx(0xA0, kPointer, 2, 4, 0); },
                                        {0x25, 0xA0, 0x00, 0x04, 0x00, 0x10}}),
-    [](const ::testing::TestParamInfo<ReceiveFrameCase>& row) { return row.param.name; });
+    platform::testing::caseName);
 
 TEST_F(MasterTest, ReceiveCompletesWhenTheExpectedLengthArrived) {
   openLink();
@@ -502,7 +503,7 @@ INSTANTIATE_TEST_SUITE_P(
                          I2C_ERR_NOT_OPEN, 2, "I2C Link: WARNING - Link NOT Open."},
         WhileOpeningCase{"ChangeSlaveGCEnable", [] { return I2CChangeSlaveGCEnable(1); },
                          I2C_ERR_NOT_OPEN, 2, "I2C Link: WARNING - Link NOT Open."}),
-    [](const ::testing::TestParamInfo<WhileOpeningCase>& row) { return row.param.name; });
+    platform::testing::caseName);
 
 TEST_F(MasterTest, RequestsAfterClose) {
   openLink();

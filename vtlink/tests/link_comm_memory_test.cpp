@@ -1,7 +1,6 @@
 // The comm link on an in-memory line: settings, open and close, reads and writes, errors.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cerrno>
 #include <memory>
@@ -10,9 +9,11 @@
 
 #include "platform/memory_port.h"
 #include "platform/serial_port.h"
+#include "platform/testing/case_name.h"
+#include "platform/testing/leak_guard.h"
+#include "platform/testing/port_folder.h"
 #include "vtlink/comm_link.h"
 #include "vtlink/log_recorder.h"
-#include "vtlink/tests/link_case_name.h"
 #include "vtlink/tests/log_test_file.h"
 
 namespace vtlink::test {
@@ -24,11 +25,10 @@ class CommLinkTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(adapter_);
-    ::setenv("VANTOR_PORT_DIR", dir_.path().c_str(), 1);
     ASSERT_TRUE(log_.open(logPath().c_str(), 4, 10000, "Comm Link Test"));
   }
 
-  std::string logPath() const { return dir_.path() + "/comm.log"; }
+  std::string logPath() const { return (dir_.path() / "comm.log").string(); }
   // Every line after the header, stamp removed, tag kept: " L1: Comm Link: ...".
   std::vector<std::string> logged() const {
     std::vector<std::string> tagged;
@@ -39,6 +39,9 @@ class CommLinkTest : public testing::Test {
     return tagged;
   }
 
+  platform::testing::LeakGuard guard_;
+  // Only the published line exists: no test reaches a real serial device.
+  platform::testing::PortFolder ports_;
   TempDir dir_;
   std::shared_ptr<platform::MemoryPort> adapter_ = platform::MemoryPort::publish(kPort);
   LogRecorder log_;
@@ -60,7 +63,7 @@ TEST_F(CommLinkTest, OpensWithTheAdapterSettings) {
   EXPECT_TRUE(adapter_->rts());
   EXPECT_EQ(logged(), (std::vector<std::string>{
                           " L1: Comm Link: Opening Win32 Comm Service.",
-                          " L1: Comm Link: Using " + dir_.path() + "/COM9.",
+                          " L1: Comm Link: Using " + ports_.portPath(9).string() + ".",
                           " L1: Comm Link: Device Control String = 19200,n,8,1.",
                           " L1: Comm Link: XonLim = 102, XoffLim = 409 (not set by termios).",
                           " L1: Comm Link: Open Successful."}));
@@ -122,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFailure{
             "NoStandardRate", kPort, "12345",
             " L1: Comm Link: FAILURE - SetCommState Error = " + std::to_string(EINVAL) + "."}),
-    CaseName());
+    platform::testing::caseName);
 
 TEST_F(CommLinkTest, PortHeldElsewhereIsRefused) {
   platform::SerialPort other;

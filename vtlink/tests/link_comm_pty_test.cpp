@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "platform/serial_port.h"
+#include "platform/testing/leak_guard.h"
+#include "platform/testing/port_folder.h"
 #include "vtlink/comm_link.h"
 #include "vtlink/log_recorder.h"
-#include "vtlink/tests/link_pty_line.h"
 #include "vtlink/tests/log_test_file.h"
 
 namespace vtlink::test {
@@ -21,15 +22,14 @@ constexpr std::uint8_t kPort = 3;
 
 class CommLinkPtyTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(line_.ready()) << "no pseudo-terminal";
-    ASSERT_TRUE(log_.open(logPath().c_str(), 4, 10000, "Comm Link Test"));
-  }
+  void SetUp() override { ASSERT_TRUE(log_.open(logPath().c_str(), 4, 10000, "Comm Link Test")); }
 
-  std::string logPath() const { return logDir_.path() + "/comm.log"; }
+  std::string logPath() const { return (logDir_.path() / "comm.log").string(); }
   std::vector<std::string> bodies() const { return logBodies(readLogLines(logPath())); }
 
-  PtyLine line_{kPort};
+  platform::testing::LeakGuard guard_;
+  platform::testing::PortFolder ports_;
+  platform::PseudoTerminal& adapter_ = ports_.addPty(kPort);
   TempDir logDir_;
   LogRecorder log_;
   CommLink comm_{log_};
@@ -37,10 +37,10 @@ class CommLinkPtyTest : public testing::Test {
 
 TEST_F(CommLinkPtyTest, OpensTheTtyAt19200) {
   ASSERT_TRUE(comm_.open(kPort, 512, 512, "19200"));
-  EXPECT_EQ(line_.adapter().slaveBaud(), 19200);
+  EXPECT_EQ(adapter_.slaveBaud(), 19200);
   auto body = bodies();
   ASSERT_GE(body.size(), 6u);
-  EXPECT_EQ(body[5], "Comm Link: Using " + line_.dir() + "/COM3.");
+  EXPECT_EQ(body[5], "Comm Link: Using " + ports_.portPath(kPort).string() + ".");
   EXPECT_EQ(body.back(), "Comm Link: Open Successful.");
 }
 
@@ -55,7 +55,7 @@ TEST_F(CommLinkPtyTest, ReadWithNothingWaitingReturnsAtOnce) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
   EXPECT_EQ(bodies().size(), before);
 
-  ASSERT_TRUE(line_.adapter().write({0x49, 0x2B}).ok());
+  ASSERT_TRUE(adapter_.write({0x49, 0x2B}).ok());
   std::vector<std::uint8_t> got;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   while (got.size() < 2 && std::chrono::steady_clock::now() < deadline) {
@@ -71,8 +71,7 @@ TEST_F(CommLinkPtyTest, WritesReachTheAdapter) {
   const std::uint8_t reset[] = {0x1B, 0x1B, 0x1B};
   comm_.writeBlock(sizeof reset, reset);
   comm_.writeByte(0x49);
-  EXPECT_EQ(line_.adapter().readExactly(4, 2000),
-            (std::vector<std::uint8_t>{0x1B, 0x1B, 0x1B, 0x49}));
+  EXPECT_EQ(adapter_.readExactly(4, 2000), (std::vector<std::uint8_t>{0x1B, 0x1B, 0x1B, 0x49}));
 }
 
 // A released port keeps the modem line states it last had, and a released port refuses to

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "vtlink/tests/link_case_name.h"
+#include "platform/testing/case_name.h"
 #include "vtlink/tests/link_test_peer.h"
 
 namespace vtlink::test {
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                     dl::kInvalidPort},
         RefusalCase{"PortThatDoesNotExist", false, [](Calls& calls) { return calls.open(98); },
                     dl::kPortOpenFailed}),
-    CaseName());
+    platform::testing::caseName);
 
 TEST_F(DataLinkTest, RefusedOpenLeavesNoTimerAndNoPort) {
   EXPECT_EQ(open(98), dl::kPortOpenFailed);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "vtlink/tests/link_case_name.h"
+#include "platform/testing/case_name.h"
 #include "vtlink/tests/link_test_peer.h"
 
 namespace vtlink::test {
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {0x5B, 0x24, 0xEC, 0x24, 0xE4, 0x24, 0xDB, 0x24, 0xD4,
                               0x24, 0xD2, 0x24, 0xCF, 0x24, 0xCE, 0x24, 0xB6, 0x24,
                               0xB1, 0x24, 0xAD, 0x24, 0xA2, 0xAF, 0x5D}}),
-    CaseName());
+    platform::testing::caseName);
 
 struct ReceiveCase {
   const char* name;
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiveCase{"EmptyIsNull", {0x5B, 0x5D}, std::nullopt, {}},
         ReceiveCase{"TwentyBytesOverflow", twentyBytes(), std::nullopt, {}},
         ReceiveCase{"EofWithoutSof", {0x51, 0xAF, 0x5D}, std::nullopt, {}}),
-    CaseName());
+    platform::testing::caseName);
 
 TEST_F(DataLinkTest, AcknowledgementsAlternateAndRackRepeatsTheLast) {
   connect();

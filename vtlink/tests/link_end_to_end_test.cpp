@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "platform/loop.h"
+#include "platform/testing/leak_guard.h"
+#include "platform/testing/port_folder.h"
 #include "vtlink/comm_link.h"
 #include "vtlink/data_link.h"
 #include "vtlink/log_recorder.h"
-#include "vtlink/tests/link_pty_line.h"
 #include "vtlink/tests/log_test_file.h"
 
 namespace vtlink::test {
@@ -142,10 +143,11 @@ void expectInOrder(const std::vector<std::string>& lines,
 }
 
 TEST(LinkEndToEndTest, HandshakeAndOneFrameEachWayOnAPty) {
-  PtyLine line(kPort);
-  ASSERT_TRUE(line.ready()) << "no pseudo-terminal";
+  platform::testing::LeakGuard guard;
+  platform::testing::PortFolder ports;
+  platform::PseudoTerminal& line = ports.addPty(kPort);
   TempDir logDir;
-  const std::string logPath = logDir.path() + "/vtlink.log";
+  const std::string logPath = (logDir.path() / "vtlink.log").string();
   LogRecorder log;
   ASSERT_TRUE(log.open(logPath.c_str(), 3, 10000, "Orrin Vantor Win32 DLL Log File"));
   CommLink comm(log);
@@ -155,7 +157,7 @@ TEST(LinkEndToEndTest, HandshakeAndOneFrameEachWayOnAPty) {
   std::vector<std::uint32_t> events;
   Bytes fetched;
   {
-    AdapterThread adapter(line.adapter(), kAdapterFrame);
+    AdapterThread adapter(line, kAdapterFrame);
     const std::uint16_t opened = link.open(0, kPort, "19200", [&](std::uint32_t event) {
       events.push_back(event);
       if (event == dl::kConnected) {
@@ -187,7 +189,7 @@ TEST(LinkEndToEndTest, HandshakeAndOneFrameEachWayOnAPty) {
   expectInOrder(tagged, {
                             " L1: Data Link: Opening Link Service.",
                             " L1: Comm Link: Opening Win32 Comm Service.",
-                            " L1: Comm Link: Using " + line.dir() + "/COM4.",
+                            " L1: Comm Link: Using " + ports.portPath(kPort).string() + ".",
                             " L1: Comm Link: Device Control String = 19200,n,8,1.",
                             " L1: Comm Link: Open Successful.",
                             " L2: Data Link: Issuing Device Reset Sequence.",

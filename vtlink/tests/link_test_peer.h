@@ -2,7 +2,6 @@
 // A data link on the virtual clock with the test playing the adapter on an in-memory line.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +12,8 @@
 #include "platform/clock.h"
 #include "platform/loop.h"
 #include "platform/memory_port.h"
+#include "platform/testing/leak_guard.h"
+#include "platform/testing/port_folder.h"
 #include "vtlink/comm_link.h"
 #include "vtlink/data_link.h"
 #include "vtlink/log_recorder.h"
@@ -38,20 +39,17 @@ class DataLinkTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(adapter_) << "port " << int{kPort} << " is already published";
-    // Only the published line exists: no test reaches a real serial device.
-    ::setenv("VANTOR_PORT_DIR", dir_.path().c_str(), 1);
     ASSERT_TRUE(log_.open(logPath().c_str(), 4, 10000, "Data Link Test"));
   }
 
   void TearDown() override {
     link_.reset();
-    EXPECT_EQ(platform::Loop::current().timerCount(), 0u) << "a timer was left behind";
     if (adapter_) {  // a test may have taken the adapter away
       EXPECT_FALSE(adapter_->hostOpen()) << "the port was left open";
     }
   }
 
-  std::string logPath() const { return dir_.path() + "/link.log"; }
+  std::string logPath() const { return (dir_.path() / "link.log").string(); }
 
   std::uint16_t open(std::uint8_t port = kPort) {
     return link_->open(0, port, "19200", [this](std::uint32_t event) {
@@ -96,7 +94,10 @@ class DataLinkTest : public testing::Test {
     return -1;
   }
 
+  platform::testing::LeakGuard guard_;
   platform::VirtualClock clock_;
+  // Only the published line exists: no test reaches a real serial device.
+  platform::testing::PortFolder ports_;
   TempDir dir_;
   std::shared_ptr<platform::MemoryPort> adapter_ = platform::MemoryPort::publish(kPort);
   LogRecorder log_;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/case_name.h"
 #include "vtlink/log_recorder.h"
-#include "vtlink/tests/link_case_name.h"
 
 namespace vtlink {
 namespace {
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                    formatMessage("I2C Link: I2CMasterTx(%#X, %Lp, %u, %u).", 0xA0u,
                                  reinterpret_cast<const void*>(0x1000), 5u, 1u),
                    "I2C Link: I2CMasterTx(0XA0, " + addressDigits(0x1000) + ", 5, 1)."}),
-    test::CaseName());
+    platform::testing::caseName);
 
 struct DumpCase {
   const char* name;
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DumpCase{"Empty", 0, ""}, DumpCase{"FiveBytes", 5, "[21][A0][00][04][01]"},
                     DumpCase{"TwentyThreeBytesAllShown", 23, entries(0, 23)},
                     DumpCase{"TwentyFourBytesCut", 24, entries(0, 23) + "..."}),
-    test::CaseName());
+    platform::testing::caseName);
 
 }  // namespace
 }  // namespace vtlink

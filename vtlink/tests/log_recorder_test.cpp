@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/case_name.h"
 #include "vtlink/log_recorder.h"
-#include "vtlink/tests/link_case_name.h"
 #include "vtlink/tests/log_test_file.h"
 
 namespace vtlink {
@@ -19,7 +19,7 @@ const char* const kTitle = "Orrin Vantor Win32 DLL Log File";
 
 class LogRecorderTest : public testing::Test {
  protected:
-  std::string path() const { return dir_.path() + "/vtlink.log"; }
+  std::string path() const { return (dir_.path() / "vtlink.log").string(); }
   std::vector<std::string> lines() const { return test::readLogLines(path()); }
   std::vector<std::string> bodies() const { return test::logBodies(lines()); }
 
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "Rewind Log File at 100 Lines.", " L4: "},
                     LevelCase{"LineLevelNineLeftOutBelowFour", 3, 100, 9, "Logging Level = 3.",
                               "Rewind Log File at 100 Lines.", nullptr}),
-    test::CaseName());
+    platform::testing::caseName);
 
 TEST_F(LogRecorderTest, LoggingOffCreatesNoFile) {
   struct Off {
@@ -126,7 +126,7 @@ TEST_F(LogRecorderTest, LoggingOffCreatesNoFile) {
 }
 
 TEST_F(LogRecorderTest, UnwritableFileFailsTheOpen) {
-  EXPECT_FALSE(log_.open((dir_.path() + "/missing/vtlink.log").c_str(), 4, 100, kTitle));
+  EXPECT_FALSE(log_.open((dir_.path() / "missing" / "vtlink.log").c_str(), 4, 100, kTitle));
   EXPECT_FALSE(log_.isOpen());
 }
 
@@ -178,7 +178,7 @@ TEST_F(LogRecorderTest, LineBreakInsideAMessageStaysOnItsLine) {
 
 TEST_F(LogRecorderTest, SecondOpenKeepsTheFirstFile) {
   ASSERT_TRUE(log_.open(path().c_str(), 2, 100, kTitle));
-  const std::string other = dir_.path() + "/other.log";
+  const std::string other = (dir_.path() / "other.log").string();
   EXPECT_TRUE(log_.open(other.c_str(), 4, 20, "Another Title"));
   log_.write(3, "not at level 2");
   log_.write(2, "still the first file");

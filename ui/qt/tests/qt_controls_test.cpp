@@ -15,7 +15,7 @@
 #include <QTabBar>
 #include <QTest>
 
-#include "ui/qt/tests/qt_fixture.h"
+#include "ui/qt/testing/qt_fixture.h"
 
 namespace ui::qt::testing {
 namespace {

@@ -6,8 +6,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "platform/testing/case_name.h"
 #include "ui/qt/conversions.h"
-#include "ui/qt/tests/qt_fixture.h"
+#include "ui/qt/testing/qt_fixture.h"
 
 namespace ui::qt::testing {
 namespace {
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "Scripts|*.bat;*.lnk|All|*.*",
                           {QStringLiteral("Scripts (*.bat *.lnk)"), QStringLiteral("All (*.*)")}},
                       FilterCase{"Empty", "", {}}),
-    [](const ::testing::TestParamInfo<FilterCase>& row) { return row.param.name; });
+    platform::testing::caseName);
 
 }  // namespace
 }  // namespace ui::qt::testing

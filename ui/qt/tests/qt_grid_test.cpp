@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "ui/qt/tests/qt_fixture.h"
+#include "ui/qt/testing/qt_fixture.h"
 
 namespace ui::qt::testing {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/loop.h"
 #include "ui/headless.h"
 #include "ui/qt/render.h"
-#include "ui/qt/tests/qt_fixture.h"
+#include "ui/qt/testing/qt_fixture.h"
 
 namespace ui::qt::testing {
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // One QApplication for the whole test program, the Qt backend installed for each test, and a
-// tear-down that finds any window, timer or loop window a test left behind.
+// tear-down that finds any Qt window a test left open; the leak guard, which the fixture holds
+// first, then finds any timer, loop window, thread, descriptor or port it left.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/testing/leak_guard.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/ui.h"
 
@@ -25,6 +27,7 @@ class QtBackendTest : public ::testing::Test {
   static void spin();
 
  private:
+  platform::testing::LeakGuard guard_;
   QtBackend* backend_ = nullptr;
 };
 

@@ -1,11 +1,13 @@
-#include "ui/qt/tests/qt_fixture.h"
+#include "ui/qt/testing/qt_fixture.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMimeDatabase>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTimer>
 #include <memory>
 
-#include "platform/loop.h"
 #include "ui/qt/widget_peer.h"
 
 namespace ui::qt::testing {
@@ -19,10 +21,36 @@ class QtEnvironment : public ::testing::Environment {
     static char name[] = "vtui_qt_tests";
     static char* argv[] = {name, nullptr};
     app_ = std::make_unique<QApplication>(argc, argv);
+    startQtsOwnResources();
   }
   void TearDown() override { app_.reset(); }
 
  private:
+  // Qt starts a few things of its own on first use and keeps them for the rest of the process:
+  // the threads of its global pool (with a wake-up descriptor each) and the open MIME cache of
+  // the file dialogs. Started here, before any test, they are part of every test's "before",
+  // and the leak guard counts only what a test leaves.
+  static void startQtsOwnResources() {
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    pool.setExpiryTimeout(-1);
+    const int threads = pool.maxThreadCount();
+    // Each task holds its thread until all have one, so every thread of the pool is started.
+    QSemaphore started;
+    QSemaphore release;
+    QSemaphore finished;
+    for (int i = 0; i < threads; ++i) {
+      pool.start([&] {
+        started.release();
+        release.acquire();
+        finished.release();
+      });
+    }
+    started.acquire(threads);
+    release.release(threads);
+    finished.acquire(threads);
+    QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain"));
+  }
+
   std::unique_ptr<QApplication> app_;
 };
 
@@ -54,8 +82,6 @@ void QtBackendTest::TearDown() {
   EXPECT_EQ(Application().VisibleFormCount(), 0);
   setBackend(nullptr);
   Application().reset();
-  EXPECT_EQ(platform::Loop::current().timerCount(), 0u);
-  EXPECT_EQ(platform::Loop::current().windowCount(), 0u);
 }
 
 bool QtBackendTest::spinUntil(const std::function<bool()>& done, int timeoutMs) {

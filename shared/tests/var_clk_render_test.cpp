@@ -14,10 +14,14 @@
 
 #include "shared/var_clk_select_form.h"
 #include "ui/qt/render.h"
-#include "ui/qt/tests/qt_fixture.h"
+#include "ui/qt/testing/qt_fixture.h"
 
-namespace ui::qt::testing {
+namespace shared {
 namespace {
+
+using ui::qt::testing::QtBackendTest;
+using ui::qt::testing::widgetAs;
+using ui::qt::testing::widgetOf;
 
 QString renderDir() {
   const char* dir = std::getenv("VANTOR_RENDER_DIR");
@@ -34,11 +38,12 @@ struct Shown {
   QImage image;
 };
 
-Shown capture(shared::TVarClkSelectForm& form, const QString& file) {
+Shown capture(TVarClkSelectForm& form, const QString& file) {
   Shown shown{widgetAs<QLineEdit>(form.VarClockRateEdit)->text(),
-              widgetAs<QLabel>(form.ReloadCount)->text(), renderForm(form)};
+              widgetAs<QLabel>(form.ReloadCount)->text(), ui::qt::renderForm(form)};
   QDir().mkpath(renderDir());
-  EXPECT_TRUE(saveFormPng(form, QDir(renderDir()).filePath(file).toStdString(), Frame::TitleBar));
+  EXPECT_TRUE(ui::qt::saveFormPng(form, QDir(renderDir()).filePath(file).toStdString(),
+                                  ui::qt::Frame::TitleBar));
   return shown;
 }
 
@@ -46,7 +51,7 @@ using VarClkRenderTest = QtBackendTest;
 
 TEST_F(VarClkRenderTest, FirstOpeningAndTheSliderAtItsRightEnd) {
   int varClockControl = 0;
-  shared::TVarClkSelectForm form(varClockControl);
+  TVarClkSelectForm form(varClockControl);
   Shown first;
   Shown atMax;
   QTimer::singleShot(0, [&] {
@@ -55,7 +60,7 @@ TEST_F(VarClkRenderTest, FirstOpeningAndTheSliderAtItsRightEnd) {
     atMax = capture(form, QStringLiteral("varclk-max.png"));
     QTest::mouseClick(widgetAs<QPushButton>(form.VisibleOKBtn), Qt::LeftButton);
   });
-  EXPECT_EQ(form.showModal(), mrOk);
+  EXPECT_EQ(form.showModal(), ui::mrOk);
 
   EXPECT_EQ(first.rate, QStringLiteral("451"));
   EXPECT_EQ(first.control, QStringLiteral("0"));
@@ -70,17 +75,17 @@ TEST_F(VarClkRenderTest, FirstOpeningAndTheSliderAtItsRightEnd) {
 
 TEST_F(VarClkRenderTest, CancelThroughItsButtonKeepsTheValue) {
   int varClockControl = 128;
-  shared::TVarClkSelectForm form(varClockControl);
+  TVarClkSelectForm form(varClockControl);
   QString shownRate;
   QTimer::singleShot(0, [&] {
     shownRate = widgetAs<QLineEdit>(form.VarClockRateEdit)->text();
     widgetAs<QSlider>(form.TrackBar1)->triggerAction(QAbstractSlider::SliderToMinimum);
     QTest::mouseClick(widgetAs<QPushButton>(form.CancelBtn), Qt::LeftButton);
   });
-  EXPECT_EQ(form.showModal(), mrCancel);
+  EXPECT_EQ(form.showModal(), ui::mrCancel);
   EXPECT_EQ(shownRate, QStringLiteral("902"));
   EXPECT_EQ(varClockControl, 128);
 }
 
 }  // namespace
-}  // namespace ui::qt::testing
+}  // namespace shared

@@ -1,4 +1,4 @@
-#include "i2c_scripted_adapter.h"
+#include "vtlink/testing/i2c_scripted_adapter.h"
 
 #include <algorithm>
 

@@ -1,0 +1,54 @@
+# The build enforces the arrows between rooms: a source of a room reaches only the rooms its
+# library links. Each row below compiles one file of <room> that includes <header>, as a target
+# built only by its test; a forbidden arrow must fail for want of the header, an allowed one
+# must compile (so a broken set-up cannot pass the forbidden rows by failing everything).
+#   name                 room library  room    header                           allowed
+set(_arrow_cases
+  "platform_to_vtlink    vtplatform    platform vtlink/vtlink.h                 NO"
+  "platform_to_ui        vtplatform    platform ui/form.h                       NO"
+  "vtlink_to_platform    vtlink        vtlink   platform/loop.h                 YES"
+  "vtlink_to_ui          vtlink        vtlink   ui/form.h                       NO"
+  "vtlink_to_shared      vtlink        vtlink   shared/ascii_protocol.h         NO"
+  "vtlink_to_sim         vtlink        vtlink   sim/adapter.h                   NO"
+  "ui_to_platform        vtui          ui       platform/loop.h                 YES"
+  "ui_to_vtlink          vtui          ui       vtlink/vtlink.h                 NO"
+  "ui_to_shared          vtui          ui       shared/var_clk_select_form.h    NO"
+  "ui_to_qt_backend      vtui          ui       ui/qt/qt_backend.h              NO"
+  "shared_to_ui          vtshared      shared   ui/form.h                       YES"
+  "shared_to_vtlink      vtshared      shared   vtlink/vtlink.h                 YES"
+  "shared_to_qt_backend  vtshared      shared   ui/qt/render.h                  NO"
+  "shared_to_sim         vtshared      shared   sim/adapter.h                   NO"
+  "sim_to_platform       vtsim         sim      platform/loop.h                 YES"
+  "sim_to_vtlink         vtsim         sim      vtlink/vtlink.h                 NO"
+  "sim_to_ui             vtsim         sim      ui/form.h                       NO"
+  "sim_to_shared         vtsim         sim      shared/com_thread.h             NO")
+if(VANTOR_WITH_QT)
+  list(APPEND _arrow_cases
+    "qt_backend_to_ui     vtui_qt       ui/qt    ui/form.h                       YES"
+    "qt_backend_to_shared vtui_qt       ui/qt    shared/var_clk_select_form.h    NO")
+endif()
+
+foreach(row IN LISTS _arrow_cases)
+  string(REGEX REPLACE " +" ";" row "${row}")
+  list(GET row 0 name)
+  list(GET row 1 library)
+  list(GET row 2 room)
+  list(GET row 3 header)
+  list(GET row 4 allowed)
+  set(source ${PROJECT_BINARY_DIR}/arrow_checks/${name}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n")
+  add_library(arrow_${name} OBJECT EXCLUDE_FROM_ALL ${source})
+  vantor_room_target(arrow_${name} ${room})
+  target_link_libraries(arrow_${name} PRIVATE ${library})
+  if(allowed)
+    set(expected "")
+  else()
+    string(REPLACE "." "\\." expected "${header}")
+    set(expected "${expected}'?:? (No such file|file not found)")
+  endif()
+  vantor_add_test(arrow_${name} LABEL build TIMEOUT 120
+    COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target arrow_${name}
+    PASS_REGULAR_EXPRESSION "${expected}")
+  # One build of the tree at a time.
+  set_tests_properties(arrow_${name} PROPERTIES RESOURCE_LOCK build_tree)
+endforeach()
