@@ -9,6 +9,7 @@
 #include "platform/serial_port.h"
 #include "platform/testing/case_name.h"
 #include "platform/testing/env_guard.h"
+#include "platform/testing/port_folder.h"
 
 namespace platform {
 namespace {
@@ -36,7 +37,7 @@ class MemoryPortTest : public ::testing::Test {
   }
 
   // Nothing in the environment may name a real device for the port under test.
-  testing::EnvGuard portDir{"VANTOR_PORT_DIR", "/nonexistent-vantor-ports"};
+  testing::PortFolder ports;
   std::shared_ptr<MemoryPort> far;
   SerialPort host;
 };
