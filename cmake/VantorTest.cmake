@@ -1,7 +1,8 @@
 # Tests, testing libraries and the targets that build one label's tests.
 #
-# Test code compiles without heavy optimisation (what is under test keeps the build type's
-# flags) and includes the test framework from one precompiled header. Tests and their
+# Test code compiles without optimisation and with line tables only (enough for a stack trace;
+# a Debug build keeps its full debug information), while what is under test keeps the build
+# type's flags; and it includes the test framework from one precompiled header. Tests and their
 # precompiled header are compiled alike (no -fPIC/-fPIE of their own: the compiler's default),
 # which a precompiled header needs to be taken.
 
@@ -11,7 +12,7 @@ foreach(label unit integration gui build fuzz)
   add_custom_target(${label}_tests)
 endforeach()
 
-set(_vantor_test_options $<$<NOT:$<CONFIG:Debug>>:-O0>)
+set(_vantor_test_options "$<$<NOT:$<CONFIG:Debug>>:-O0;-g1>")
 
 # The precompiled test framework: one for plain tests, one for tests of the Qt backend, whose
 # compile flags differ (Qt adds its own). Qt's test library is left out: it defines a macro
