@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/tests/case_name.h"
+#include "platform/testing/case_name.h"
 
 namespace msgcenter {
 namespace {
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeywordCase{"UnknownArgumentsAreReportedOneByOneAndParsingGoesOn",
                     {"--verbose", "VANTOR/NX", "", "STOPONNAK"},
                     {ignored("--verbose"), "model VantorNX", ignored(""), "check StopOnNak"}}),
-    shared::caseName<KeywordCase>);
+    platform::testing::caseName);
 
 // ---- Ports ------------------------------------------------------------------------------
 
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         PortCase{"NoneIsNotAPort", {"None", " "}, "COMNONE", notFound("COMNONE")},
         PortCase{"TheClosingBlankIsNotAPort", {"3", " "}, "COM ", notFound("COM ")},
         PortCase{"BarePrefix", {"3", " "}, "COM", notFound("COM")}),
-    shared::caseName<PortCase>);
+    platform::testing::caseName);
 
 // ---- Variable clock ---------------------------------------------------------------------
 
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
         VClockCase{"TextAfterHzIsIgnored", "VCLOCK=1000Hz,please", 141, ""},
         VClockCase{"WithoutHzNoRowMatches", "VCLOCK=1000", 77,
                    "Error: Command Line Argument \"VCLOCK=1000\" Ignored"}),
-    shared::caseName<VClockCase>);
+    platform::testing::caseName);
 
 TEST(CommandLine, VariableClockNeedsTheVariableModel) {
   ParseRun run;
@@ -308,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"AutoSaveBeforeTheImlRow", "AUTOSAVE=out.iml", "save list out.iml"},
         FileCase{"LongNamesAreNotCut", "AUTOLOAD=" + kLongName, "open list " + kLongName},
         FileCase{"EmptyAutoLoadLoadsNothing", "AUTOLOAD=", ""}),
-    shared::caseName<FileCase>);
+    platform::testing::caseName);
 
 TEST(CommandLine, AutoExitWithoutAutoOpenSavesAndQuitsAtTheNextTick) {
   ParseRun run;
@@ -398,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
              "BEEPON/INT",    "AUTOLOAD=a.iml", "AUTOSAVE=b.iml", "c.iml",         "AUTOOPEN",
              "AUTOSEND",      "AUTOEXIT"},
             false}),
-    shared::caseName<UsageCase>);
+    platform::testing::caseName);
 
 TEST(CommandLine, UsageTextListsEveryKeywordAndTheExitStatuses) {
   const std::string text = usageText();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/tests/env_guard.h"
+#include "platform/testing/env_guard.h"
 
 namespace msgcenter {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "msgcenter/list_file.h"
 #include "msgcenter/tests/list_file_test_support.h"
-#include "shared/tests/case_name.h"
-#include "vtlink/tests/log_test_file.h"
+#include "platform/testing/case_name.h"
+#include "platform/testing/temp_dir.h"
 
 namespace msgcenter {
 namespace {
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  true,
                  {1}}),
-    shared::caseName<ReadCase>);
+    platform::testing::caseName);
 
 // ---- Files that are not list files -------------------------------------------------------
 
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"LineFeedsOnly",
                    std::string(kV2) + "\n$A0,W,Y,$0000,\n" + std::string(kEnd) + "\n"},
         HeaderCase{"MessageFirst", crlfLines({"$A0,W,Y,$0000,", kV2, kEnd})}),
-    shared::caseName<HeaderCase>);
+    platform::testing::caseName);
 
 // ---- Reading from a source: chunks, errors, files ----------------------------------------
 
@@ -242,11 +242,11 @@ TEST(ListFile, ReadErrorBeforeTheHeaderLeavesTheListAlone) {
 class ListFileOnDisk : public ::testing::Test {
  protected:
   std::string write(const std::string& name, const std::string& bytes) {
-    const std::string path = folder_.path() + "/" + name;
+    const std::string path = (folder_.path() / name).string();
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
-  vtlink::test::TempDir folder_;
+  platform::testing::TempDir folder_;
 };
 
 TEST_F(ListFileOnDisk, ReadsAFileLargerThanOneBuffer) {
@@ -263,14 +263,14 @@ TEST_F(ListFileOnDisk, ReadsAFileLargerThanOneBuffer) {
 }
 
 TEST_F(ListFileOnDisk, MissingFileCannotBeOpened) {
-  const ListFileReadResult result = readListFile(folder_.path() + "/none.iml");
+  const ListFileReadResult result = readListFile((folder_.path() / "none.iml").string());
   EXPECT_EQ(result.failure, ListFileReadFailure::CannotOpen);
   EXPECT_EQ(result.status.error, ENOENT);
   EXPECT_EQ(readFailureMessage(result.failure), "Cannot Open Message List File");
 }
 
 TEST_F(ListFileOnDisk, FolderCannotBeOpened) {
-  const ListFileReadResult result = readListFile(folder_.path());
+  const ListFileReadResult result = readListFile(folder_.path().string());
   EXPECT_EQ(result.failure, ListFileReadFailure::CannotOpen);
   EXPECT_EQ(result.status.error, EISDIR);
 }

@@ -6,8 +6,8 @@
 
 #include "msgcenter/list_file.h"
 #include "msgcenter/tests/list_file_test_support.h"
-#include "shared/tests/case_name.h"
-#include "vtlink/tests/log_test_file.h"
+#include "platform/testing/case_name.h"
+#include "platform/testing/temp_dir.h"
 
 namespace msgcenter {
 namespace {
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A file line cut short leaves these cells empty; a blank keeps the fields in place.
         LineCase{"EmptyDirectionAndStopKeepTheirPlaces", row("A0", "", "01,", "", "5"),
                  "$A0, , ,$0005,01,"}),
-    shared::caseName<LineCase>);
+    platform::testing::caseName);
 
 TEST(ListFileWriter, StopsAtTheFirstFreeRow) {
   const std::vector<MessageRow> rows = {row("A0", "W", "", "Y", "0"), MessageRow{},
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(ListFileWriter, ListFileRoundTrip,
                                                              "N", "100")},
                                                          false,
                                                          true}),
-                         shared::caseName<RoundTripCase>);
+                         platform::testing::caseName);
 
 TEST(ListFileWriter, Version1FileIsSavedAsVersion2) {
   const ListFileReadResult v1 =
@@ -165,19 +165,20 @@ TEST(ListFileWriter, ShortLineSurvivesTwoRoundTrips) {
 // ---- Files ------------------------------------------------------------------------------
 
 TEST(ListFileWriter, WritesTheBytesAndReplacesAnOlderFile) {
-  vtlink::test::TempDir folder;
-  const std::string path = folder.path() + "/list.iml";
+  platform::testing::TempDir folder;
+  const std::string path = (folder.path() / "list.iml").string();
   ASSERT_EQ(writeListFile(path, std::string(500, 'x')).failure, ListFileWriteFailure::None);
   const std::string bytes =
       formatListFile(std::vector{row("A0", "W", "01,", "Y", "0")}, false, false).bytes;
   const ListFileWriteResult result = writeListFile(path, bytes);
   EXPECT_EQ(result.failure, ListFileWriteFailure::None);
-  EXPECT_EQ(vtlink::test::readFile(path), bytes);
+  EXPECT_EQ(platform::testing::readFile(path), bytes);
 }
 
 TEST(ListFileWriter, FileInAMissingFolderCannotBeOpened) {
-  vtlink::test::TempDir folder;
-  const ListFileWriteResult result = writeListFile(folder.path() + "/none/list.iml", "x");
+  platform::testing::TempDir folder;
+  const ListFileWriteResult result =
+      writeListFile((folder.path() / "none" / "list.iml").string(), "x");
   EXPECT_EQ(result.failure, ListFileWriteFailure::CannotOpen);
   EXPECT_EQ(result.status.error, ENOENT);
   EXPECT_EQ(writeFailureMessage(result.failure), "Cannot Open File");

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shared/tests/case_name.h"
+#include "platform/testing/case_name.h"
 
 namespace msgcenter {
 namespace {
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"GridNarrowerThanItsOtherColumns",
                    withGrid(designWidths(350, false), 150),
                    {50, 136, 224, false, false, 0, true, 135, 0}}),
-    shared::caseName<LayoutCase>);
+    platform::testing::caseName);
 
 }  // namespace
 }  // namespace msgcenter

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "shared/tests/case_name.h"
+#include "platform/testing/case_name.h"
 
 namespace msgcenter {
 namespace {
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectionCase{"CountOne", readCountIndexOf, 1, 0},
                       SelectionCase{"CountLargest", readCountIndexOf, 999, 998},
                       SelectionCase{"CountBeyondTheList", readCountIndexOf, 1200, 998}),
-    shared::caseName<SelectionCase>);
+    platform::testing::caseName);
 
 // ---- Data cells ------------------------------------------------------------------------
 
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"NotHex", "G1", std::nullopt},
                       CellCase{"Prefix", "0x1", std::nullopt},
                       CellCase{"Blank", " 1", std::nullopt}, CellCase{"Sign", "+1", std::nullopt}),
-    shared::caseName<CellCase>);
+    platform::testing::caseName);
 
 struct CellsCase {
   std::string name;
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                     return cells;
                   }(),
                   "", 999, false}),
-    shared::caseName<CellsCase>);
+    platform::testing::caseName);
 
 // ---- Insert and Delete on the data cells -------------------------------------------------
 
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                               dataRow({"02"}, 1000)},
                       KeyCase{"DeleteNeverShrinksBelowTheStartingCells", dataRow({"01", "02"}),
                               Key::Delete, 0, dataRow({"02"})}),
-    shared::caseName<KeyCase>);
+    platform::testing::caseName);
 
 }  // namespace
 }  // namespace msgcenter

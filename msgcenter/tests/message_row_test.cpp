@@ -4,7 +4,7 @@
 
 #include "msgcenter/cell_numbers.h"
 #include "msgcenter/tests/list_file_test_support.h"
-#include "shared/tests/case_name.h"
+#include "platform/testing/case_name.h"
 
 namespace msgcenter {
 namespace {
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(MessageRow, LoadRow,
                                                "LargestMessage",
                                                row("A0", "R", repeated("FF,", 999), "Y", "0"),
                                                {0xA0, true, repeated("FF,", 999), 999, true, 0}}),
-                         shared::caseName<LoadCase>);
+                         platform::testing::caseName);
 
 TEST(MessageRow, RowBeyondTheMessageLimitIsNotLoaded) {
   const MessageRow oversized = row("A0", "W", repeated("01,", 1000), "Y", "0");
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "A0|R|FF,FF,FF,|N|0"},
         StoreCase{"ZeroLengthWrite", {0x00, false, "", 1, true, 60000}, "00|W||Y|60000"},
         StoreCase{"StartUpMessage", EditedMessage{}, "02|W||Y|0"}),
-    shared::caseName<StoreCase>);
+    platform::testing::caseName);
 
 TEST(MessageRow, StoredWriteLoadsBackUnchanged) {
   const EditedMessage original{.Address = 0xFE,
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"LargestDecimal", "4294967295", std::nullopt, 4294967295u},
                       NumberCase{"BeyondThirtyTwoBits", "4294967296", std::nullopt, std::nullopt},
                       NumberCase{"ManyLeadingZeros", "000000000000000001", 1, 1}),
-    shared::caseName<NumberCase>);
+    platform::testing::caseName);
 
 TEST(MessageRow, HexTextHasAtLeastTheDigitsAsked) {
   EXPECT_EQ(hexText(0x0A, 2), "0A");

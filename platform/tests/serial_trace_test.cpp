@@ -10,6 +10,7 @@
 
 #include "platform/memory_port.h"
 #include "platform/serial_port.h"
+#include "platform/testing/port_folder.h"
 #include "platform/tests/trace_fixture.h"
 
 namespace platform::testing {
@@ -57,7 +58,7 @@ class SerialTrace : public TraceFixture {
   }
 
   // Test environment: ports are found only as in-memory lines.
-  EnvGuard portDir_{"VANTOR_PORT_DIR", "/nonexistent-vantor-ports"};
+  PortFolder ports_;
   std::shared_ptr<MemoryPort> far_;
   SerialPort port_;
 };

@@ -17,16 +17,11 @@
 #include <string>
 
 #include "platform/serial_trace.h"
-#include "platform/tests/env_guard.h"
+#include "platform/testing/env_guard.h"
+#include "platform/testing/leak_guard.h"
+#include "platform/testing/temp_dir.h"
 
 namespace platform::testing {
-
-inline std::string contentsOf(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class TraceFixture : public ::testing::Test {
  protected:
@@ -34,10 +29,6 @@ class TraceFixture : public ::testing::Test {
   static constexpr time_t kStart = 1709647323;
 
   void SetUp() override {
-    char pattern[] = "/tmp/vantor-trace-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    traceFile_ = dir_ / "trace.txt";
     utc_.emplace("TZ", "UTC");
     ::tzset();
   }
@@ -47,8 +38,6 @@ class TraceFixture : public ::testing::Test {
     utc_.reset();
     ::tzset();
     detail::restartSerialTrace();  // back to what the environment says
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   // Starts the process's trace from this VANTOR_TRACE value (nullopt: unset), on the test clock.
@@ -68,7 +57,7 @@ class TraceFixture : public ::testing::Test {
   // Every reading of the clock moves it on by this much.
   void setClockStep(long micros) { stepMicros_ = micros; }
 
-  std::string traceText() const { return contentsOf(traceFile_); }
+  std::string traceText() const { return readFile(traceFile_); }
 
   // The first line of every trace, at the clock's start.
   static std::string header() {
@@ -76,8 +65,10 @@ class TraceFixture : public ::testing::Test {
            std::to_string(::getpid()) + ", 2024-03-05 14:02:03 +0000\n";
   }
 
-  std::filesystem::path dir_;
-  std::filesystem::path traceFile_;
+  LeakGuard guard_;
+  TempDir folder_;
+  const std::filesystem::path& dir_ = folder_.path();
+  const std::filesystem::path traceFile_ = dir_ / "trace.txt";
 
  private:
   std::optional<EnvGuard> utc_;
@@ -99,7 +90,7 @@ class StderrCapture {
   ~StderrCapture() { restore(); }
   std::string text() {
     restore();
-    return contentsOf(file_);
+    return readFile(file_);
   }
 
  private:

@@ -12,14 +12,8 @@
 
 namespace vtlink::test {
 
+using platform::testing::readFile;
 using platform::testing::TempDir;
-
-inline std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The file's lines without their CR LF. Every line must end in CR LF, and a bare LF or CR or an
 // empty line is a fault of the file.
