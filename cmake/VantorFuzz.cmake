@@ -33,6 +33,7 @@ function(vantor_fuzz target)
   math(EXPR limit "${VANTOR_FUZZ_SECONDS} + 120")
   vantor_add_test(${target}_run LABEL fuzz NEEDS ${target} TIMEOUT ${limit}
     COMMAND ${target} -max_total_time=${VANTOR_FUZZ_SECONDS} -timeout=10 -print_final_stats=1
+            -print_funcs=0
             -artifact_prefix=${PROJECT_BINARY_DIR}/fuzz/artifacts/${target}- ${found} ${seeds})
   vantor_add_test(${target}_coverage LABEL fuzz NEEDS ${target} TIMEOUT 120
     COMMAND ${CMAKE_COMMAND} -DTARGET=$<TARGET_FILE:${target}> -DSEEDS=${seeds}
