@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/case_name.h"
 #include "sim/adapter.h"
 #include "sim/tests/frame_host.h"
 
@@ -143,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                     19200,
                     {{3, {'/', 'O', '\r'}, ""}, {50, {}, "write FE 01 02"}, {51, {}, "int on"}},
                     500}),
-    [](const auto& row) { return std::string(row.param.name); });
+    platform::testing::caseName);
 
 TEST(ServiceAtDeadlines, AnIdleAdapterHasNoDeadline) {
   for (const char* model : {"vantor", "qx"}) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "api_fixture.h"
+#include "platform/testing/case_name.h"
 #include "sim/adapter.h"
 #include "sim/devices.h"
 #include "sim/memory_transport.h"
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptedAckCase{"GeneralCallChange",
                                        [] { return I2CChangeSlaveGCEnable(1); },
                                        I2C_EV_SLAVE_GC_CHANGED}),
-    [](const ::testing::TestParamInfo<CorruptedAckCase>& row) { return row.param.name; });
+    platform::testing::caseName);
 
 // A lost acknowledgement: the adapter's answer stands for it, and the next request is taken
 // at once instead of being refused until the data link gives the acknowledgement up.

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         StaleAnswerCase{"ReceiveDataDuringATransmit", Pending::Transmit, {0x22, 7, 8}},
         StaleAnswerCase{"TransmitCompleteDuringAReceive", Pending::Receive, {0x14, 2}},
         StaleAnswerCase{"AddressChangedDuringAReceive", Pending::Receive, {0x62}}),
-    [](const ::testing::TestParamInfo<StaleAnswerCase>& row) { return row.param.name; });
+    platform::testing::caseName);
 
 using AdapterFrameTest = LinkTest;
 
@@ -219,9 +219,7 @@ INSTANTIATE_TEST_SUITE_P(BusTimeOuts, SilentAfterTheAcknowledgement,
                          ::testing::Values(SilenceCase{"Usual", 1000, 11000},
                                            SilenceCase{"None", 0, 10000},
                                            SilenceCase{"BeyondSixteenBits", 100000, 75535}),
-                         [](const ::testing::TestParamInfo<SilenceCase>& row) {
-                           return row.param.name;
-                         });
+                         platform::testing::caseName);
 
 }  // namespace
 }  // namespace vtlink_test
