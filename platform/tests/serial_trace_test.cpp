@@ -10,6 +10,7 @@
 
 #include "platform/memory_port.h"
 #include "platform/serial_port.h"
+#include "platform/testing/case_name.h"
 #include "platform/testing/port_folder.h"
 #include "platform/tests/trace_fixture.h"
 
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "UnopenableFile", "{dir}/missing/trace.txt", true, false,
                           "VANTOR_TRACE: cannot open \"{dir}/missing/trace.txt\": No such file or "
                           "directory; the serial trace goes to standard error\n"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    caseName);
 
 }  // namespace
 }  // namespace platform::testing

@@ -251,7 +251,7 @@ TEST_P(StaleAckTest, IsAskedForAgainBeforeTheFrameIsResent) {
 INSTANTIATE_TEST_SUITE_P(Acks, StaleAckTest,
                          testing::Values(StaleAckCase{"RepeatedSoResent", bytes("+"), true},
                                          StaleAckCase{"DamagedNewOne", bytes("0"), false}),
-                         CaseName());
+                         platform::testing::caseName);
 
 // The adapter's answer stands for an acknowledgement that was lost: no resend, no RACK, the
 // next frame goes at once and is told acknowledged by the symbol after the lost one.
@@ -314,7 +314,7 @@ TEST_P(PortLossTest, EndsTheLinkAtTheNextTick) {
 INSTANTIATE_TEST_SUITE_P(Lines, PortLossTest,
                          testing::Values(PortLossCase{"WhileOpening", false, dl::kOpenFailed},
                                          PortLossCase{"Connected", true, dl::kNotResponding}),
-                         CaseName());
+                         platform::testing::caseName);
 
 TEST_F(DataLinkTest, NackResendsUntilTheAttemptsRunOut) {
   connect();
