@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/tests/case_name.h"
+#include "platform/testing/case_name.h"
 #include "vtlink/vtlink.h"
 
 namespace msgcenter {
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                   BeepBox::None, StopOnBox::None, F::Unsupported, RunReport::ErrorReport},
         EventCase{"Zero", 0, "<<Unsupported Vantor Event Received (0x0000)>>", false, BeepBox::None,
                   StopOnBox::None, F::Unsupported, RunReport::ErrorReport}),
-    shared::caseName<EventCase>);
+    platform::testing::caseName);
 
 TEST(AdapterEvents, NotRespondingWarnsInABox) {
   EXPECT_EQ(eventRule(I2C_EV_NOT_RESPONDING).Warning->BoxText,
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(AdapterEvents, ListRule,
                                                     true,
                                                     ListStep::StopSending,
                                                     RunReport::ErrorReport}),
-                         shared::caseName<ListCase>);
+                         platform::testing::caseName);
 
 // ---- Received data ---------------------------------------------------------------------------
 
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AsciiDataCase{"TwoTrailingCharactersAreNoByte", "/MRC 12 4", "12,"},
                       AsciiDataCase{"NoBytes", "/MRC", ""},
                       AsciiDataCase{"NotHexIsKept", "/MRC zz", "zz,"}),
-    shared::caseName<AsciiDataCase>);
+    platform::testing::caseName);
 
 TEST(AdapterEvents, FrameReceivedDataIsUpperCaseHexPerByte) {
   EXPECT_EQ(frameReceivedDataText(std::vector<std::uint8_t>{1, 2, 3, 4}), "01,02,03,04,");
@@ -315,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
                   RunReport::None},
         ReplyCase{"TextAfterTheTokenCounts", "/CCCX", true, ReplyAction::LinkClosed,
                   "<<Link Closed>>", RunReport::None}),
-    shared::caseName<ReplyCase>);
+    platform::testing::caseName);
 
 TEST(AdapterEvents, OverflowWarnsInABox) {
   const shared::ResponseLine line{"/I90", shared::ResponseToken::RxBufferOverflow};

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "shared/tests/case_name.h"
+#include "platform/testing/case_name.h"
 
 namespace msgcenter {
 namespace {
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                    141,
                    2},
         RecordCase{"VariableFastest", AdapterModel::VarClk, {.VarClockControl = 254}, 0, 254, 2}),
-    shared::caseName<RecordCase>);
+    platform::testing::caseName);
 
 struct LogPathCase {
   std::string name;
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(FrameLinkRecord, LogFilePath,
                                                        "/home/u/Log Files/log.txt"},
                                            LogPathCase{"Exactly257", k250, k250 + "log.txt"},
                                            LogPathCase{"OneOver", "/" + k250, "log.txt"}),
-                         shared::caseName<LogPathCase>);
+                         platform::testing::caseName);
 
 }  // namespace
 }  // namespace msgcenter

@@ -13,9 +13,9 @@
 #include "msgcenter/message_commands.h"
 #include "msgcenter/tests/list_file_test_support.h"
 #include "platform/serial_port.h"
-#include "platform/tests/loop_fixture.h"
+#include "platform/testing/case_name.h"
+#include "platform/testing/loop_fixture.h"
 #include "shared/ascii_protocol.h"
-#include "shared/tests/case_name.h"
 #include "sim/adapter.h"
 #include "sim/memory_transport.h"
 
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "kx",
                      AdapterModel::VantorKX,
                      {.BaudRate = 115200, .AsciiClock = AsciiClock::k1000kHz}}),
-    shared::caseName<SimModelCase>);
+    platform::testing::caseName);
 
 }  // namespace
 }  // namespace msgcenter

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "msgcenter/link_watchdog.h"
-#include "shared/tests/case_name.h"
+#include "platform/testing/case_name.h"
 
 namespace msgcenter {
 namespace {
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
              .IntMonitor = true},
             initSteps({"write /B2\\r", "pause 50", "baud 115200", "write /F0\\r", "write /E0\\r",
                        "write /A1\\r", "write /K4\\r", "write /U1000\\r", "write /N1\\r"})}),
-    shared::caseName<InitCase>);
+    platform::testing::caseName);
 
 struct CheckMarkCase {
   std::string name;
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Fastest", false, true, 115200, {false, false, false, false}, AsciiClock::k1000kHz},
         CheckMarkCase{
             "FirstCheckedWins", true, true, 57600, {false, true, false, true}, AsciiClock::k86kHz}),
-    shared::caseName<CheckMarkCase>);
+    platform::testing::caseName);
 
 // ---- Closing ---------------------------------------------------------------------------------
 
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(LinkSteps, ClosePort,
                                            CloseCase{"VantorLX", AdapterModel::VantorLX, true},
                                            CloseCase{"Dorrit", AdapterModel::Dorrit, true},
                                            CloseCase{"VantorKX", AdapterModel::VantorKX, true}),
-                         shared::caseName<CloseCase>);
+                         platform::testing::caseName);
 
 TEST(LinkSteps, AsciiCloseLinkWaitsForTheReplyUnderTheWatchdog) {
   EXPECT_EQ(describe(asciiCloseSteps()),
@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                    WatchdogEnding::Resynchronize,
                    "<< COMMUNICATION TIME-OUT (3 of 10): Attempting to Resynchronize... >>", "", 4,
                    RunReport::None}),
-    shared::caseName<ExpiryCase>);
+    platform::testing::caseName);
 
 }  // namespace
 }  // namespace msgcenter

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "msgcenter/tests/list_file_test_support.h"
-#include "shared/tests/case_name.h"
+#include "platform/testing/case_name.h"
 #include "vtlink/vtlink.h"
 
 namespace msgcenter {
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {0x06},
                                1,
                                true}),
-    shared::caseName<SendCase>);
+    platform::testing::caseName);
 
 TEST(MessageCommands, PendingOperationNamesTheDirection) {
   EXPECT_EQ(
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A read sends only its count.
         RefusalCase{"XoffInAsciiReadPlaceholders", row("A0", "R", "\x13\x13,", "Y", "0"),
                     Transport::Ascii, ""}),
-    shared::caseName<RefusalCase>);
+    platform::testing::caseName);
 
 TEST(MessageCommands, RefusedRowNamesItsMessageInTheStatusLine) {
   EXPECT_EQ(notSentStatusText(4), "<<Message 5 NOT Sent>>");
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "<< Master Rx NOT Acccepted >>", false, "Master Rx NOT Acccepted"},
         FrameRefusalCase{"ReadFromTheGeneralCallAddress", true, I2C_ERR_ADDRESS,
                          "<< Master Rx NOT Acccepted >>", false, "Master Rx NOT Acccepted"}),
-    shared::caseName<FrameRefusalCase>);
+    platform::testing::caseName);
 
 // ---- Delays ----------------------------------------------------------------------------------
 
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(MessageCommands, Delay,
                                            DelayCase{"Empty", "", 0},
                                            DelayCase{"NotDecimal", "1e3", 0},
                                            DelayCase{"Beyond32Bits", "99999999999", 0}),
-                         shared::caseName<DelayCase>);
+                         platform::testing::caseName);
 
 }  // namespace
 }  // namespace msgcenter

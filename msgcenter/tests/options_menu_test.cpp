@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "shared/tests/case_name.h"
+#include "platform/testing/case_name.h"
 
 namespace msgcenter {
 namespace {
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "I2C Bus Clock Rate (1000 kHz)",
                  {Baud19200, Baud57600, Baud115200, AsciiClock100kHz, AsciiClock400kHz,
                   AsciiClock1000kHz}}),
-    shared::caseName<MenuCase>);
+    platform::testing::caseName);
 
 struct ModelRuleCase {
   std::string name;
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModelRuleCase{"VantorLX", AdapterModel::VantorLX, false, true},
                       ModelRuleCase{"Dorrit", AdapterModel::Dorrit, false, false},
                       ModelRuleCase{"VantorKX", AdapterModel::VantorKX, false, true}),
-    shared::caseName<ModelRuleCase>);
+    platform::testing::caseName);
 
 }  // namespace
 }  // namespace msgcenter

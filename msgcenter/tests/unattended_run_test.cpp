@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/tests/case_name.h"
+#include "platform/testing/case_name.h"
 
 namespace msgcenter {
 namespace {
@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A later success does not undo a failure, nor a failure a lost link.
                       RunCase{"LinkLostAfterAFailure", {R::ErrorReport, R::LinkLost}, 2},
                       RunCase{"FailureAfterTheLinkWasLost", {R::LinkLost, R::ErrorReport}, 2}),
-    shared::caseName<RunCase>);
+    platform::testing::caseName);
 
 struct LineCase {
   std::string name;
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, 2, 3, 4},
                  "caf\xC3\xA9",
                  "01:02:03.004 caf\xC3\xA9\n"}),
-    shared::caseName<LineCase>);
+    platform::testing::caseName);
 
 TEST(UnattendedRun, ProgressLineIsWrittenWithTheTimeOfNow) {
   std::ostringstream out;

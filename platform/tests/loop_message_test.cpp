@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/tests/loop_fixture.h"
+#include "platform/testing/loop_fixture.h"
 
 namespace platform {
 namespace {

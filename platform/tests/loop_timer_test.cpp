@@ -2,7 +2,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/tests/loop_fixture.h"
+#include "platform/testing/loop_fixture.h"
 
 namespace platform {
 namespace {

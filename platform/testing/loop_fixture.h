@@ -1,5 +1,6 @@
 #pragma once
-// Loop tests run on the virtual clock and must leave the thread's loop as they found it.
+// A test on the virtual clock that must leave the thread's loop as it found it (and the rest
+// the leak guard counts): the loop tests, and any test of timed rules without forms.
 
 #include <gtest/gtest.h>
 
