@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/tests/case_name.h"
+#include "platform/testing/case_name.h"
 
 namespace shared {
 namespace {
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {}, {k100kHz, k400kHz, k1000kHz}, false,
                   false, true, std::uint16_t{0x0206},
                   usbStatus("Vantor/KX"), usbStatus("Vantor/KX"), usbHint("Vantor/KX")}),
-    caseName<ModelCase>);
+    platform::testing::caseName);
 // clang-format on
 
 TEST(AdapterModelTable, HasOneRowPerModelInTheOrderOfTheEnumeration) {

@@ -14,6 +14,7 @@
 
 #include "platform/clock.h"
 #include "platform/testing/leak_guard.h"
+#include "ui/application.h"
 #include "ui/backend.h"
 #include "ui/headless.h"
 

@@ -7,15 +7,19 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/testing/case_name.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
 #include "ui/grid.h"
 #include "ui/menu.h"
+#include "ui/testing/form_fixture.h"
 #include "ui/timer.h"
-#include "ui_fixture.h"
 
 namespace ui::test {
+
+using testing::UiTest;
+
 namespace {
 
 // ---- A kind takes only its own properties --------------------------------------------------
@@ -175,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         LateHolderCase{"SubItemInAnItem", [] { TLateMenuItemForm form; },
                        "MenuFileExit is declared before its parent MenuFile: declare a parent "
                        "(or owner) before the components it holds"}),
-    [](const ::testing::TestParamInfo<LateHolderCase>& row) { return row.param.name; });
+    platform::testing::caseName);
 
 TEST_F(DeclarationTest, AControlBuiltWithoutADeclarationStillChecksItsParent) {
   TForm form;

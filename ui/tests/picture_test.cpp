@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/testing/temp_dir.h"
 #include "ui/pictures.h"
 
 namespace ui::test {
@@ -44,9 +45,8 @@ TEST(PictureTest, TheBuildPutsAProgramsPicturesWhereItLooksWhateverTheCurrentFol
 }
 
 TEST(PictureTest, AFileInTheCurrentFolderIsNotAPicture) {
-  const fs::path folder =
-      fs::temp_directory_path() / ("vantor-pictures-" + std::to_string(getpid()));
-  fs::create_directories(folder);
+  const platform::testing::TempDir temp;
+  const fs::path& folder = temp.path();
   std::ofstream(folder / "only-here.png") << "not found by name";
   {
     InFolder inside(folder);
@@ -54,7 +54,6 @@ TEST(PictureTest, AFileInTheCurrentFolderIsNotAPicture) {
     EXPECT_EQ(findPicture((folder / "only-here.png").string()), (folder / "only-here.png").string())
         << "an absolute path is taken as it is";
   }
-  fs::remove_all(folder);
 }
 
 TEST(PictureTest, NoNameAndAMissingFileFindNothing) {

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <memory>
 
-#include "ui/qt/tests/qt_fixture.h"
+#include "ui/qt/testing/qt_fixture.h"
 
 namespace ui::qt::testing {
 namespace {
