@@ -1,0 +1,43 @@
+#pragma once
+// The drawings both programs show: one picture per adapter model for the choosers' buttons, and
+// the product's logo and icon for the main windows. They are PNG files in the programs' data
+// folder (ui/pictures.h), drawn by shared/pictures/draw_pictures.cpp.
+
+#include <string_view>
+
+#include "shared/adapter_models.h"
+
+namespace shared {
+
+// An adapter box with its model's name.
+inline constexpr int kAdapterPictureWidth = 153;
+inline constexpr int kAdapterPictureHeight = 100;
+
+constexpr std::string_view adapterPicture(AdapterModel model) {
+  switch (model) {
+    case AdapterModel::Vantor:
+      return "adapter-vantor.png";
+    case AdapterModel::VantorDU:
+      return "adapter-vantor-du.png";
+    case AdapterModel::VarClk:
+      return "adapter-variable.png";
+    case AdapterModel::VantorNX:
+      return "adapter-vantor-nx.png";
+    case AdapterModel::VantorQX:
+      return "adapter-vantor-qx.png";
+    case AdapterModel::VantorLX:
+      return "adapter-vantor-lx.png";
+    case AdapterModel::Dorrit:
+      return "adapter-dorrit.png";
+    case AdapterModel::VantorKX:
+      return "adapter-vantor-kx.png";
+  }
+  return {};
+}
+
+// The product's name with a bus waveform, 160 by 48 pixels.
+inline constexpr std::string_view kLogoPicture = "vantor-logo.png";
+// The product's sign, 32 by 32 pixels.
+inline constexpr std::string_view kIconPicture = "vantor-icon.png";
+
+}  // namespace shared
