@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "ui/pictures.h"
-#include "ui/tests/ui_fixture.h"
+#include "ui/testing/form_fixture.h"
 
 namespace msgcenter {
 namespace {
 
-using InfoWindowTest = ui::test::UiTest;
+using InfoWindowTest = ui::testing::UiTest;
 
 // The three modal windows, each closed by OK, Enter, Escape or its close box.
 template <class Window>
-class ModalInfoWindow : public ui::test::UiTest {
+class ModalInfoWindow : public ui::testing::UiTest {
  protected:
   Window window;
 };
