@@ -3,88 +3,26 @@
 // see first: text cut off by its control, and controls lying over each other or outside their
 // box.
 
-#include <QAbstractButton>
-#include <QDir>
-#include <QGroupBox>
-#include <QLabel>
 #include <QStyle>
-#include <QStyleOptionGroupBox>
 #include <QTableView>
 #include <QTimer>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "msgcenter/edit_msg_dlg.h"
 #include "msgcenter/info_windows.h"
-#include "ui/qt/render.h"
+#include "ui/qt/testing/form_review.h"
 #include "ui/qt/testing/qt_fixture.h"
 
 namespace msgcenter {
 namespace {
 
-using ui::qt::saveFormPng;
+using ui::qt::testing::layoutFaults;
+using ui::qt::testing::saveForReview;
 using ui::qt::testing::widgetOf;
 
-QString renderDir() {
-  const char* dir = std::getenv("VANTOR_RENDER_DIR");
-  if (dir == nullptr || *dir == '\0') {
-    const char* build = std::getenv("VANTOR_BINARY_DIR");
-    return QDir(build != nullptr ? build : ".").filePath(QStringLiteral("renders"));
-  }
-  return QString::fromLocal8Bit(dir);
-}
-
 void render(ui::TForm& form, const char* file) {
-  QDir().mkpath(renderDir());
-  EXPECT_TRUE(saveFormPng(form, QDir(renderDir()).filePath(QString::fromLatin1(file)).toStdString(),
-                          ui::qt::Frame::TitleBar));
-}
-
-// The width a widget needs to show its whole text.
-int neededWidth(const QWidget& widget) {
-  if (const auto* box = qobject_cast<const QGroupBox*>(&widget)) {
-    return box->fontMetrics().horizontalAdvance(box->title()) + 16;
-  }
-  return widget.sizeHint().width();
-}
-
-bool showsText(const QWidget& widget) {
-  return qobject_cast<const QLabel*>(&widget) != nullptr ||
-         qobject_cast<const QAbstractButton*>(&widget) != nullptr ||
-         qobject_cast<const QGroupBox*>(&widget) != nullptr;
-}
-
-// What a reviewer would call unfinished: a text that does not fit its control, a control that
-// reaches out of its parent, visible siblings that overlap.
-std::vector<std::string> layoutFaults(const ui::TWinControl& parent) {
-  std::vector<std::string> faults;
-  std::vector<const ui::TControl*> shown;
-  const QWidget* parentWidget = widgetOf(parent);
-  for (const ui::TControl* control : parent.Controls()) {
-    const QWidget* widget = widgetOf(*control);
-    if (widget == nullptr || !control->Visible()) {
-      continue;
-    }
-    if (showsText(*widget) && neededWidth(*widget) > widget->width()) {
-      faults.push_back(control->Name() + " needs " + std::to_string(neededWidth(*widget)) +
-                       " pixels for its text, has " + std::to_string(widget->width()));
-    }
-    if (parentWidget != nullptr && !parentWidget->rect().contains(widget->geometry())) {
-      faults.push_back(control->Name() + " reaches out of " + parent.Name());
-    }
-    for (const ui::TControl* other : shown) {
-      if (widget->geometry().intersects(widgetOf(*other)->geometry())) {
-        faults.push_back(control->Name() + " overlaps " + other->Name());
-      }
-    }
-    shown.push_back(control);
-    if (const auto* inner = dynamic_cast<const ui::TWinControl*>(control)) {
-      std::vector<std::string> innerFaults = layoutFaults(*inner);
-      faults.insert(faults.end(), innerFaults.begin(), innerFaults.end());
-    }
-  }
-  return faults;
+  EXPECT_TRUE(saveForReview(form, file)) << file;
 }
 
 // The widest texts the data grid shows: two hexadecimal digits, and the number of the last

@@ -2,7 +2,6 @@
 // slider at its right end, rendered to PNG for review (VANTOR_RENDER_DIR, else the build's
 // renders/ folder).
 
-#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,27 +9,20 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
-#include <cstdlib>
+#include <string>
 
 #include "shared/var_clk_select_form.h"
 #include "ui/qt/render.h"
+#include "ui/qt/testing/form_review.h"
 #include "ui/qt/testing/qt_fixture.h"
 
 namespace shared {
 namespace {
 
 using ui::qt::testing::QtBackendTest;
+using ui::qt::testing::saveForReview;
 using ui::qt::testing::widgetAs;
 using ui::qt::testing::widgetOf;
-
-QString renderDir() {
-  const char* dir = std::getenv("VANTOR_RENDER_DIR");
-  if (dir == nullptr || *dir == '\0') {
-    const char* build = std::getenv("VANTOR_BINARY_DIR");
-    return QDir(build != nullptr ? build : ".").filePath(QStringLiteral("renders"));
-  }
-  return QString::fromLocal8Bit(dir);
-}
 
 struct Shown {
   QString rate;
@@ -38,12 +30,10 @@ struct Shown {
   QImage image;
 };
 
-Shown capture(TVarClkSelectForm& form, const QString& file) {
+Shown capture(TVarClkSelectForm& form, const std::string& file) {
   Shown shown{widgetAs<QLineEdit>(form.VarClockRateEdit)->text(),
               widgetAs<QLabel>(form.ReloadCount)->text(), ui::qt::renderForm(form)};
-  QDir().mkpath(renderDir());
-  EXPECT_TRUE(ui::qt::saveFormPng(form, QDir(renderDir()).filePath(file).toStdString(),
-                                  ui::qt::Frame::TitleBar));
+  EXPECT_TRUE(saveForReview(form, file));
   return shown;
 }
 
@@ -55,9 +45,9 @@ TEST_F(VarClkRenderTest, FirstOpeningAndTheSliderAtItsRightEnd) {
   Shown first;
   Shown atMax;
   QTimer::singleShot(0, [&] {
-    first = capture(form, QStringLiteral("varclk-first.png"));
+    first = capture(form, "varclk-first.png");
     widgetAs<QSlider>(form.TrackBar1)->triggerAction(QAbstractSlider::SliderToMaximum);
-    atMax = capture(form, QStringLiteral("varclk-max.png"));
+    atMax = capture(form, "varclk-max.png");
     QTest::mouseClick(widgetAs<QPushButton>(form.VisibleOKBtn), Qt::LeftButton);
   });
   EXPECT_EQ(form.showModal(), ui::mrOk);
