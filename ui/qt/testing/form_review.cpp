@@ -1,6 +1,7 @@
 #include "ui/qt/testing/form_review.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -36,9 +37,8 @@ std::string renderPath(const std::string& file) {
   if (named != nullptr && *named != '\0') {
     folder = QString::fromLocal8Bit(named);
   } else {
-    const char* build = std::getenv("VANTOR_BINARY_DIR");
-    folder = QDir(build != nullptr ? QString::fromLocal8Bit(build) : QStringLiteral("."))
-                 .filePath(QStringLiteral("renders"));
+    // Test programs are in the build's bin/, whatever folder CTest runs them in.
+    folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../renders"));
   }
   QDir().mkpath(folder);
   return QDir(folder).filePath(QString::fromStdString(file)).toStdString();
