@@ -19,6 +19,7 @@
 namespace shared {
 namespace {
 
+using ui::qt::testing::layoutFaults;
 using ui::qt::testing::QtBackendTest;
 using ui::qt::testing::saveForReview;
 using ui::qt::testing::widgetAs;
@@ -48,6 +49,7 @@ TEST_F(VarClkRenderTest, FirstOpeningAndTheSliderAtItsRightEnd) {
     first = capture(form, "varclk-first.png");
     widgetAs<QSlider>(form.TrackBar1)->triggerAction(QAbstractSlider::SliderToMaximum);
     atMax = capture(form, "varclk-max.png");
+    EXPECT_TRUE(layoutFaults(form).empty()) << ::testing::PrintToString(layoutFaults(form));
     QTest::mouseClick(widgetAs<QPushButton>(form.VisibleOKBtn), Qt::LeftButton);
   });
   EXPECT_EQ(form.showModal(), ui::mrOk);
