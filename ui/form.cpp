@@ -289,6 +289,12 @@ void TForm::bringToFront() {
   }
 }
 
+void TForm::repaint() {
+  if (FormPeer* p = formPeer()) {
+    p->repaint();
+  }
+}
+
 void TForm::close() {
   if (modal_) {
     if (modalResult_ == mrNone) {

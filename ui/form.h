@@ -23,6 +23,8 @@ class FormPeer : public Peer {
   virtual void shown() {}
   virtual void hidden() {}
   virtual void bringToFront() {}
+  // Draw the window now, without handling input (see TForm::repaint).
+  virtual void repaint() {}
 };
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -118,6 +120,10 @@ class TForm : public TWinControl {
 
   bool Active() const { return active_; }
   void bringToFront();
+  // Draws the form at once while the program keeps the main thread busy (a port scan), as the
+  // classic Repaint does: what changed shows, and no input is handled meanwhile. Without a
+  // window (headless) it does nothing.
+  void repaint();
 
   TControl* ActiveControl() const { return activeControl_; }
   // Moves the focus; the old control's OnExit runs, then the new one's OnEnter.

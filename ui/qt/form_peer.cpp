@@ -206,6 +206,12 @@ void FormPeerImpl::hidden() {
   window_->setWindowModality(Qt::NonModal);
 }
 
+void FormPeerImpl::repaint() {
+  if (window_->isVisible()) {
+    window_->repaint();  // paints now, from inside the handler; input waits for the loop
+  }
+}
+
 void FormPeerImpl::bringToFront() {
   // The offscreen platform has no stacking order and says so on every raise.
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) {

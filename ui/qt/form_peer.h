@@ -43,6 +43,7 @@ class FormPeerImpl final : public FormPeer, public WidgetPeer {
   void shown() override;
   void hidden() override;
   void bringToFront() override;
+  void repaint() override;
 
   // The main menu's peer hands over its bar; nullptr takes it away.
   void setMenuBar(QMenuBar* bar);
