@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "msgcenter/message_row.h"
+#include "msgcenter/unattended_run.h"
+
 namespace msgcenter {
 
 struct ProgramState {
@@ -38,6 +41,13 @@ struct ProgramState {
 
   // What the error window shows when it is next opened.
   std::string ErrorText;
+
+  // The message the grid and the message editor exchange; it outlives every use of the editor,
+  // so the editor opens with the message last loaded or stored.
+  msgcenter::EditedMessage EditedMessage;
+
+  // What an unattended run saw, for its exit status.
+  UnattendedRunRecorder RunReports;
 
   // The link work adds here the serial port, the reader with its running flag, the response
   // assembler (which holds the flag that the open handshake waits for "*"), the link record

@@ -1,0 +1,59 @@
+#include "msgcenter/adapter_chooser.h"
+
+#include "msgcenter/main_window.h"
+#include "msgcenter/program_windows.h"
+
+namespace msgcenter {
+
+using shared::AdapterModel;
+
+TForm2::TForm2(ProgramWindows& windows) : windows_(windows) {
+  BitBtn3.OnClick = [this] { VantorBtnClick(); };
+  VantorDUBitBtn.OnClick = [this] { VantorDUBitBtnClick(); };
+  BitBtn1.OnClick = [this] { VarClkBtnClick(); };
+  BitBtn2.OnClick = [this] { VantorNXBtnClick(); };
+  VantorQXBitBtn.OnClick = [this] { VantorQXBtnClick(); };
+  VantorLXBitBtn.OnClick = [this] { VantorLXBtnClick(); };
+  BitBtn4.OnClick = [this] { DorritBtnClick(); };
+  DorritBitBtn.OnClick = [this] { VantorKXBtnClick(); };
+  ExitBtn.OnClick = [this] { ExitBtnClick(); };
+}
+
+void TForm2::choose(AdapterModel model) {
+  TForm1& main = windows_.Form1();
+  main.show();
+  main.selectModel(model);
+  OkBtn.click();
+}
+
+void TForm2::VantorBtnClick() {
+  choose(AdapterModel::Vantor);
+}
+void TForm2::VantorDUBitBtnClick() {
+  choose(AdapterModel::VantorDU);
+}
+void TForm2::VarClkBtnClick() {
+  choose(AdapterModel::VarClk);
+}
+void TForm2::VantorNXBtnClick() {
+  choose(AdapterModel::VantorNX);
+}
+void TForm2::VantorQXBtnClick() {
+  choose(AdapterModel::VantorQX);
+}
+void TForm2::VantorLXBtnClick() {
+  choose(AdapterModel::VantorLX);
+}
+void TForm2::DorritBtnClick() {
+  choose(AdapterModel::Dorrit);
+}
+void TForm2::VantorKXBtnClick() {
+  choose(AdapterModel::VantorKX);
+}
+
+void TForm2::ExitBtnClick() {
+  windows_.Form1().close();  // the main window: the program ends
+  close();
+}
+
+}  // namespace msgcenter

@@ -1,0 +1,99 @@
+#pragma once
+// The adapter chooser, shown at start when the command line named no model: one picture button
+// per model. A button selects its model on the main window (running that model's choice
+// handler and port discovery) and closes the chooser with OK; Exit ends the program.
+
+#include "shared/adapter_models.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+
+namespace msgcenter {
+
+class ProgramWindows;
+
+class TForm2 : public ui::TForm {
+ public:
+  explicit TForm2(ProgramWindows& windows);
+
+  UI_FORM({.Caption = "Orrin Systems Corp. - Vantor Message Center",
+           .ClientWidth = 672,
+           .ClientHeight = 364,
+           .BorderStyle = ui::bsDialog,
+           .BorderIcons = 0,
+           .Position = ui::poScreenCenter});
+
+  UI_CONTROL(ui::TImage, Image1, this, {.Bounds = {12, 12, 72, 72}, .Center = true});
+  UI_CONTROL(ui::TLabel, Label1, this,
+             {.Caption = "Vantor Message Center",
+              .Bounds = {96, 12, 564, 30},
+              .Font = ui::TFont{.Size = 18, .Bold = true}});
+  // "I2C" with the 2 raised into the gap.
+  UI_CONTROL(ui::TLabel, Label2, this,
+             {.Caption = "Select Your I  C Bus Host Adapter",
+              .Bounds = {96, 48, 320, 20},
+              .Font = ui::TFont{.Size = 12}});
+  UI_CONTROL(ui::TLabel, Label3, this,
+             {.Caption = "2", .Bounds = {185, 45, 8, 12}, .Font = ui::TFont{.Size = 7}});
+  UI_CONTROL(ui::TLabel, Label4, this,
+             {.Caption = "Vantor\u2122 host adapters put a PC on the I2C bus, on a serial port "
+                         "or USB.",
+              .Bounds = {96, 72, 564, 16},
+              .Font = ui::TFont{.Italic = true}});
+
+  UI_CONTROL(ui::TBitBtn, BitBtn3, this,
+             {.Caption = "Vantor",
+              .Bounds = {12, 100, 153, 100},
+              .Hint = "Click to Select Vantor (#VT-10)"});
+  UI_CONTROL(ui::TBitBtn, VantorDUBitBtn, this,
+             {.Caption = "Vantor D/U",
+              .Bounds = {177, 100, 153, 100},
+              .Hint = "Click to Select Vantor DLL/USB (#VT-40D/U)"});
+  UI_CONTROL(ui::TBitBtn, BitBtn1, this,
+             {.Caption = "Variable",
+              .Bounds = {342, 100, 153, 100},
+              .Hint = "Click to Select Variable Clock (#VT-20-V)"});
+  UI_CONTROL(ui::TBitBtn, BitBtn2, this,
+             {.Caption = "Vantor/NX",
+              .Bounds = {507, 100, 153, 100},
+              .Hint = "Click to Select Vantor/NX (#VT-20)"});
+  UI_CONTROL(ui::TBitBtn, VantorQXBitBtn, this,
+             {.Caption = "Vantor/QX",
+              .Bounds = {12, 212, 153, 100},
+              .Hint = "Click to Select Vantor/QX (#VT-30)"});
+  UI_CONTROL(ui::TBitBtn, VantorLXBitBtn, this,
+             {.Caption = "Vantor/LX",
+              .Bounds = {177, 212, 153, 100},
+              .Hint = "Click to Select Vantor/LX (#VT-40)"});
+  UI_CONTROL(ui::TBitBtn, BitBtn4, this,
+             {.Caption = "Dorrit",
+              .Bounds = {342, 212, 153, 100},
+              .Hint = "Click to Select Dorrit (#DR-70)"});
+  // Vantor/KX is chosen only on the command line.
+  UI_CONTROL(ui::TBitBtn, DorritBitBtn, this,
+             {.Caption = "Vantor/KX",
+              .Bounds = {507, 212, 153, 100},
+              .Hint = "Click to Select Vantor/KX (#VT-60)",
+              .Visible = false});
+
+  UI_CONTROL(ui::TButton, ExitBtn, this, {.Caption = "Exit", .Bounds = {588, 327, 72, 25}});
+  // Never shown: the one way a picture button ends the chooser with OK.
+  UI_CONTROL(ui::TButton, OkBtn, this,
+             {.Caption = "OK", .Bounds = {0, 0, 0, 0}, .Visible = false, .ModalResult = ui::mrOk});
+
+  void VantorBtnClick();
+  void VantorDUBitBtnClick();
+  void VarClkBtnClick();
+  void VantorNXBtnClick();
+  void VantorQXBtnClick();
+  void VantorLXBtnClick();
+  void DorritBtnClick();
+  void VantorKXBtnClick();
+  void ExitBtnClick();
+
+ private:
+  void choose(shared::AdapterModel model);
+
+  ProgramWindows& windows_;
+};
+
+}  // namespace msgcenter

@@ -1,0 +1,36 @@
+// The Vantor Message Center: a window (Qt 6) when there is a display, otherwise a headless run
+// that prints its boxes to standard error and its status line to standard output.
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "msgcenter/command_line.h"
+#include "msgcenter/main_window.h"
+#include "msgcenter/program_windows.h"
+#include "ui/application.h"
+#include "ui/backend.h"
+#ifdef VANTOR_HAS_QT_BACKEND
+#include "ui/qt/qt_backend.h"
+#endif
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (msgcenter::asksForUsage(arguments)) {
+    std::fputs(msgcenter::usageText().c_str(), stdout);
+    return 0;
+  }
+
+#ifdef VANTOR_HAS_QT_BACKEND
+  ui::qt::registerQtBackend();
+#endif
+  ui::Application().initialize();  // headless with VANTOR_UI=headless or without a display
+  ui::Application().setTitle("Vantor - Vantor Message Center");
+
+  msgcenter::ProgramWindows windows(arguments);
+  if (ui::backend().Name() == "headless") {
+    windows.Form1().runUnattended(std::cout);
+  }
+  return ui::Application().run();
+}

@@ -1,0 +1,225 @@
+// The main window's shell: its creation, the first show (where the command line is applied),
+// the resize rule, the close, and Timer1's deferred command-line steps.
+
+#include "msgcenter/main_window.h"
+
+#include <ostream>
+
+#include "msgcenter/data_folders.h"
+#include "msgcenter/program_windows.h"
+#include "msgcenter/unattended_run.h"
+#include "ui/application.h"
+
+namespace msgcenter {
+
+namespace {
+
+// The grid's fixed column widths; the data column takes what is left.
+constexpr std::array<int, kMessageColumns> kColumnWidths = {35, 47, 36, 0, 30, 40};
+constexpr int kMargin = 12;
+
+}  // namespace
+
+TForm1::TForm1(ProgramWindows& windows, std::vector<std::string> arguments)
+    : windows_(windows), arguments_(std::move(arguments)) {
+  OnCreate = [this] { FormCreate(); };
+  OnShow = [this] { FormShow(); };
+  OnResize = [this] { FormResize(); };
+  OnClose = [this](ui::TCloseAction& action) { FormClose(action); };
+  ResizeBtn.OnClick = [this] { ResizeBtnClick(); };
+  Button1.OnClick = [this] { Button1Click(); };
+  DataBox.OnChange = [this] { DataBoxChange(); };
+  Timer1.OnTimer = [this] { Timer1Timer(); };
+
+  VantorButton.OnClick = [this] { VantorButtonClick(); };
+  VantorDUButton.OnClick = [this] { VantorButtonClick(); };
+  VarClkButton.OnClick = [this] { VarClkButtonClick(); };
+  VantorNXButton.OnClick = [this] { VantorNXButtonClick(); };
+  VantorQXButton.OnClick = [this] { VantorQXButtonClick(); };
+  VantorLXButton.OnClick = [this] { VantorLXButtonClick(); };
+  VantorKXButton.OnClick = [this] { VantorLXButtonClick(); };
+  DorritButton.OnClick = [this] { DorritButtonClick(); };
+  RefreshBtn.OnClick = [this] { RefreshBtnClick(); };
+  ComPortListBox.OnClick = [this] { ComPortListBoxClick(); };
+  SendOnAlert.OnClick = [this] { SendOnAlertClick(); };
+  BeepOnAlert.OnClick = [this] { BeepOnAlertClick(); };
+  IntMonitor.OnClick = [this] { IntMonitorClick(); };
+
+  MsgStrGrid.OnDblClick = [this] { MsgStrGridDblClick(); };
+  MsgStrGrid.OnKeyDown = [this](ui::Word& key, ui::TShiftState shift) {
+    MsgStrGridKeyDown(key, shift);
+  };
+
+  MenuFileNewList.OnClick = [this] { MenuFileNewListClick(); };
+  MenuFileOpenList.OnClick = [this] { MenuFileOpenListClick(); };
+  MenuFileSaveList.OnClick = [this] { MenuFileSaveListClick(); };
+  MenuFileSaveListAs.OnClick = [this] { MenuFileSaveListAsClick(); };
+  AutomationScripts1.OnClick = [this] { AutomationScripts1Click(); };
+  MenuFileExit.OnClick = [this] { MenuFileExitClick(); };
+  MenuLogs.OnClick = [this] { MenuLogsClick(); };
+  MenuLogsCreateLogFile.OnClick = [this] { MenuOptionsCreateLogFileClick(); };
+  MenuLogsViewLogFiles.OnClick = [this] { MenuFileViewLogFilesClick(); };
+  Menu_Options.OnClick = [this] { Menu_OptionsClick(); };
+  Menu_Options_RS232_19200.OnClick = [this] { Menu_Options_RS232_19200Click(); };
+  Menu_Options_RS232_57600.OnClick = [this] { Menu_Options_RS232_57600Click(); };
+  Menu_Options_RS232_115200.OnClick = [this] { Menu_Options_RS232_115200Click(); };
+  N125kHzBitRate1.OnClick = [this] { N125kHzBitRate1Click(); };
+  N100kHzBitRate1.OnClick = [this] { N100kHzBitRate1Click(); };
+  for (ui::TMenuItem* item : {&VantorQX0BitRate, &VantorQX1BitRate, &VantorQX2BitRate,
+                              &VantorQX3BitRate, &VantorQX4BitRate}) {
+    item->OnClick = [this, item] { VantorQXBitRateClick(*item); };
+  }
+  VarClkSelect.OnClick = [this] { VarClkSelectClick(); };
+  ShowHints1.OnClick = [this] { ShowHints1Click(); };
+  ReadMe1.OnClick = [this] { ReadMe1Click(); };
+  RevisionReport1.OnClick = [this] { RevisionReport1Click(); };
+  About1.OnClick = [this] { About1Click(); };
+  QuickStart1.OnClick = [this] { QuickStart1Click(); };
+}
+
+void TForm1::FormCreate() {
+  State.PendingOperation.clear();
+  State.ResyncAttempt = 1;
+  ComPortListBox.setItemIndex(1);
+  ComPortListBox.setItemIndex(0);
+  ui::Application().setHintHidePause(5000);
+  State.EditedMessage = EditedMessage{};
+  State.VarClockControl = 0;
+  for (int col : {4, 5}) {
+    MsgStrGrid.setColWidths(col, kColumnWidths[static_cast<std::size_t>(col)]);
+  }
+  for (int col : {0, 1, 2}) {
+    MsgStrGrid.setColWidths(col, kColumnWidths[static_cast<std::size_t>(col)]);
+  }
+  for (int row = 0; row < MsgStrGrid.RowCount(); ++row) {
+    MsgStrGrid.setCells(kNumberColumn, row, std::to_string(row + 1));
+  }
+  resolveDataFolders(State);
+  placeControls();
+}
+
+void TForm1::FormShow() {
+  // The command line is applied once, when the window is first shown (also after a restore
+  // the window is shown again).
+  if (shownBefore_) {
+    return;
+  }
+  shownBefore_ = true;
+  applyCommandLine();
+  if (console_ != nullptr && !State.AutoExitMode && !State.AutoOpenPending) {
+    *console_ << "msgcenter: nothing more to do without a window (give AUTOEXIT, or AUTOOPEN "
+                 "to send); the run ends\n";
+    console_->flush();
+    MenuFileExitClick();
+  }
+}
+
+void TForm1::runUnattended(std::ostream& console) {
+  console_ = &console;
+}
+
+void TForm1::DataBoxChange() {
+  if (console_ != nullptr) {
+    writeProgressLine(*console_, DataBox.Text());
+  }
+}
+
+void TForm1::FormResize() {
+  placeControls();
+}
+
+// The resize rule, with the grid and the status line following the window's size.
+void TForm1::placeControls() {
+  const int clientWidth = ClientWidth();
+  const int clientHeight = ClientHeight();
+  MsgStrGrid.setBounds(kMargin, MsgStrGrid.Top(), std::max(0, clientWidth - 2 * kMargin),
+                       std::max(0, clientHeight - MsgStrGrid.Top() - 35));
+  Label1.setTop(clientHeight - 24);
+  DataBox.setBounds(DataBox.Left(), clientHeight - 28,
+                    std::max(0, clientWidth - kMargin - DataBox.Left()), DataBox.Height());
+
+  MainWindowWidths widths;
+  widths.window = Width();
+  widths.openLinkBtn = OpenLinkBtn.Width();
+  widths.masterTxBtn = MasterTxBtn.Width();
+  widths.closeLinkBtn = CloseLinkBtn.Width();
+  widths.beepOnGrpBoxLeft = BeepOnGrpBox.Left();
+  widths.beepOnGrpBox = BeepOnGrpBox.Width();
+  widths.stopOnGrpBoxLeft = StopOnGrpBox.Left();
+  widths.stopOnGrpBox = StopOnGrpBox.Width();
+  widths.grid = MsgStrGrid.Width();
+  for (int col = 0; col < kMessageColumns; ++col) {
+    widths.gridColumns[static_cast<std::size_t>(col)] = MsgStrGrid.ColWidths(col);
+  }
+  widths.autoRepeat = AutoRepeat.Width();
+  widths.sendOnAlertVisible = SendOnAlert.Visible();
+  const MainWindowLayout layout = layoutMainWindow(widths);
+
+  OpenLinkBtn.setLeft(layout.openLinkBtnLeft);
+  MasterTxBtn.setLeft(layout.masterTxBtnLeft);
+  CloseLinkBtn.setLeft(layout.closeLinkBtnLeft);
+  BeepOnGrpBox.setVisible(layout.beepOnGrpBoxVisible);
+  StopOnGrpBox.setVisible(layout.stopOnGrpBoxVisible);
+  MsgStrGrid.setColWidths(kDataColumn, layout.dataColumnWidth);
+  ResizeBtn.setVisible(layout.resizeBtnVisible);
+  ResizeBtn.setLeft(clientWidth - kMargin - ResizeBtn.Width());
+  AutoRepeat.setLeft(layout.autoRepeatLeft);
+  if (SendOnAlert.Visible()) {
+    SendOnAlert.setLeft(layout.sendOnAlertLeft);
+  }
+
+  // The column titles stay over their columns.
+  const int stopColumnLeft = MsgStrGrid.Left() + 1 + MsgStrGrid.ColWidths(0) +
+                             MsgStrGrid.ColWidths(1) + MsgStrGrid.ColWidths(2) +
+                             layout.dataColumnWidth;
+  Label9.setLeft(stopColumnLeft + 2);
+  Label8.setLeft(stopColumnLeft + MsgStrGrid.ColWidths(kStopColumn) + 2);
+}
+
+void TForm1::ResizeBtnClick() {
+  setWidth(kWidenedWindowWidth);
+}
+
+void TForm1::FormClose(ui::TCloseAction& /*action*/) {
+  // Nothing is sent to the adapter, and the library closes its own link when the program ends;
+  // nothing of the list's work runs on once the window is gone.
+  Timer1.setEnabled(false);
+  Timer2.setEnabled(false);
+  RetryTimer.setEnabled(false);
+}
+
+void TForm1::Button1Click() {
+  QuickStart1Click();
+}
+
+void TForm1::Timer1Timer() {
+  if (State.AutoSendPending) {
+    State.AutoSendPending = false;
+    Timer1.setEnabled(false);
+    MasterTxBtn.click();
+    return;
+  }
+  if (State.AutoExitClosePending) {
+    State.AutoExitClosePending = false;
+    Timer1.setEnabled(false);
+    if (!State.AutoSaveFileName.empty()) {
+      MenuFileSaveListClick();
+    }
+    CloseLinkBtn.click();
+    return;
+  }
+  if (State.AutoExitQuitPending) {
+    State.AutoExitQuitPending = false;
+    Timer1.setEnabled(false);
+    MenuFileExitClick();
+    return;
+  }
+  Timer1.setEnabled(false);
+}
+
+int TForm1::ExitStatus() const {
+  // Only a run without a user reports how it went; closing the window ends a session with 0.
+  return State.AutoExitMode || console_ != nullptr ? State.RunReports.ExitStatus() : kExitCompleted;
+}
+
+}  // namespace msgcenter

@@ -1,0 +1,434 @@
+#pragma once
+// The Message Center's main window: the adapter model and its port, the message list in the
+// grid, the link buttons, the options the sender and the event handling read, the status line,
+// and the main menu. The header reads as the window's description; the handlers live in files
+// by concern:
+//   main_window.cpp             creation, first show, resize, close, the deferred Timer1 steps
+//   main_window_command_line.cpp the command line through the window's own handlers
+//   main_window_models.cpp      model choice, port discovery, Refresh, the /INT boxes' rule
+//   main_window_messages.cpp    the message list on the grid
+//   main_window_list_files.cpp  the File menu's list commands
+//   main_window_menus.cpp       Options, Logs, Help, automation scripts, Exit
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "msgcenter/link_options.h"
+#include "msgcenter/list_file.h"
+#include "msgcenter/main_window_layout.h"
+#include "msgcenter/message_row.h"
+#include "msgcenter/program_state.h"
+#include "shared/adapter_models.h"
+#include "shared/port_discovery.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/form.h"
+#include "ui/grid.h"
+#include "ui/menu.h"
+#include "ui/timer.h"
+
+namespace msgcenter {
+
+class ProgramWindows;
+
+class TForm1 : public ui::TForm {
+ public:
+  // `windows` owns every window of the program and outlives this one; `arguments` is the
+  // command line, applied when the window is first shown.
+  TForm1(ProgramWindows& windows, std::vector<std::string> arguments);
+
+  static constexpr int kInitialMessageRows = 50;
+  // Deletes shrink the grid, but not below this.
+  static constexpr int kMinimumMessageRows = 10;
+
+  UI_FORM({.Caption = std::string(kMainWindowTitle),
+           .ClientWidth = 532,
+           .ClientHeight = 457,
+           .Hint = std::string(kMainWindowTitle),
+           .Position = ui::poScreenCenter,
+           .Constraints = ui::TSizeConstraints{.MinWidth = 350, .MinHeight = 338},
+           .Scaled = false});
+
+  // ---- Title -----------------------------------------------------------------------------
+  UI_CONTROL(ui::TImage, Image3, this, {.Bounds = {12, 6, 36, 36}, .Center = true});
+  UI_CONTROL(ui::TLabel, Label5, this,
+             {.Caption = "Vantor Message Center",
+              .Bounds = {56, 10, 280, 26},
+              .Font = ui::TFont{.Size = 16, .Bold = true}});
+  UI_CONTROL(ui::TImage, Image1, this, {.Bounds = {392, 8, 32, 32}, .Center = true});
+  UI_CONTROL(ui::TButton, Button1, this,
+             {.Caption = "Quick Start",
+              .Bounds = {432, 12, 88, 25},
+              .Hint = "Click for assistance in using this program."});
+
+  // ---- Adapter model and port --------------------------------------------------------------
+  UI_CONTROL(ui::TGroupBox, GroupBox1, this,
+             {.Caption = "Device Select", .Bounds = {12, 48, 200, 138}});
+  UI_CONTROL(ui::TRadioButton, VantorButton, &GroupBox1,
+             {.Caption = "Vantor",
+              .Bounds = {10, 20, 88, 17},
+              .Hint = "Vantor (#VT-10) Host Adapter."});
+  UI_CONTROL(ui::TRadioButton, VantorDUButton, &GroupBox1,
+             {.Caption = "Vantor D/U",
+              .Bounds = {10, 40, 88, 17},
+              .Hint = "Vantor DLL/USB (#VT-10D/U) Host Adapter."});
+  UI_CONTROL(ui::TRadioButton, VarClkButton, &GroupBox1,
+             {.Caption = "Variable",
+              .Bounds = {10, 60, 88, 17},
+              .Hint = "I2C Bus Variable Clock (#VT-10-V) Host Adapter."});
+  // No model behind it: never shown.
+  UI_CONTROL(ui::TRadioButton, RadioButton1, &GroupBox1,
+             {.Caption = "Vantor/EX",
+              .Bounds = {10, 80, 88, 17},
+              .Hint = "Vantor/EX (#VT-50) Host Adapter.",
+              .Visible = false});
+  UI_CONTROL(ui::TRadioButton, VantorNXButton, &GroupBox1,
+             {.Caption = "Vantor/NX",
+              .Bounds = {104, 20, 88, 17},
+              .Hint = "Vantor/NX (#VT-20) Host Adapter.",
+              .Checked = true});
+  UI_CONTROL(ui::TRadioButton, VantorQXButton, &GroupBox1,
+             {.Caption = "Vantor/QX",
+              .Bounds = {104, 40, 88, 17},
+              .Hint = "Vantor/QX (#VT-30) Host Adapter."});
+  UI_CONTROL(ui::TRadioButton, VantorLXButton, &GroupBox1,
+             {.Caption = "Vantor/LX",
+              .Bounds = {104, 60, 88, 17},
+              .Hint = "Vantor/LX (#VT-40) Host Adapter."});
+  UI_CONTROL(ui::TRadioButton, DorritButton, &GroupBox1,
+             {.Caption = "Dorrit",
+              .Bounds = {104, 80, 88, 17},
+              .Hint = "Dorrit (#DR-70) Host Adapter."});
+  // Chosen only by the command line's VANTOR/KX.
+  UI_CONTROL(ui::TRadioButton, VantorKXButton, &GroupBox1,
+             {.Caption = "Vantor/KX",
+              .Bounds = {104, 100, 88, 17},
+              .Hint = "Vantor/KX (#VT-60) Host Adapter.",
+              .Visible = false});
+  UI_CONTROL(ui::TEdit, SNBox, &GroupBox1,
+             {.Text = "Not Available",
+              .Bounds = {10, 108, 180, 21},
+              .Hint = "Device Serial Number",
+              .Visible = false,
+              .ReadOnly = true});
+
+  UI_CONTROL(ui::TLabel, Label2, this, {.Caption = "ComPort:", .Bounds = {222, 54, 52, 13}});
+  UI_CONTROL(ui::TListBox, ComPortListBox, this,
+             {.Bounds = {222, 70, 62, 86}, .Hint = std::string(shared::kPortListHint)});
+  UI_CONTROL(ui::TButton, RefreshBtn, this,
+             {.Caption = "Refresh", .Bounds = {222, 161, 62, 25}, .Hint = "Refresh ComPort List"});
+  // Discovery's "port text=serial number" entries, in step with the port list.
+  UI_CONTROL(ui::TListBox, SNListBox, this, {.Bounds = {0, 0, 0, 0}, .Visible = false});
+
+  // ---- Reactions to the adapter's reports ------------------------------------------------
+  UI_CONTROL(ui::TGroupBox, StopOnGrpBox, this,
+             {.Caption = "Stop On", .Bounds = {294, 48, 110, 94}});
+  UI_CONTROL(ui::TCheckBox, StopOnBusy, &StopOnGrpBox,
+             {.Caption = "Busy", .Bounds = {10, 18, 94, 17}, .Hint = "Stop on Vantor Busy."});
+  UI_CONTROL(ui::TCheckBox, StopOnArbLoss, &StopOnGrpBox,
+             {.Caption = "Arb. Loss",
+              .Bounds = {10, 36, 94, 17},
+              .Hint = "Stop on Vantor Arbitration Loss."});
+  UI_CONTROL(ui::TCheckBox, StopOnNak, &StopOnGrpBox,
+             {.Caption = "Slave Nak",
+              .Bounds = {10, 54, 94, 17},
+              .Hint = "Stop on Slave Negative Acknowledgement."});
+  UI_CONTROL(ui::TCheckBox, StopOnBusError, &StopOnGrpBox,
+             {.Caption = "Bus Error",
+              .Bounds = {10, 72, 94, 17},
+              .Hint = "Stop on Invalid Bus Signal Detected."});
+
+  UI_CONTROL(ui::TGroupBox, BeepOnGrpBox, this,
+             {.Caption = "Beep On", .Bounds = {412, 48, 108, 112}});
+  UI_CONTROL(ui::TCheckBox, BeepOnBusy, &BeepOnGrpBox,
+             {.Caption = "Busy", .Bounds = {10, 18, 92, 17}, .Hint = "Beep on Vantor Busy."});
+  UI_CONTROL(ui::TCheckBox, BeepOnArbLoss, &BeepOnGrpBox,
+             {.Caption = "Arb. Loss",
+              .Bounds = {10, 36, 92, 17},
+              .Hint = "Beep on Vantor Arbitration Loss."});
+  UI_CONTROL(ui::TCheckBox, BeepOnNak, &BeepOnGrpBox,
+             {.Caption = "Slave Nak",
+              .Bounds = {10, 54, 92, 17},
+              .Hint = "Beep on Slave Negative Acknowledgement."});
+  UI_CONTROL(ui::TCheckBox, BeepOnAlert, &BeepOnGrpBox,
+             {.Caption = "/INT Assert",
+              .Bounds = {10, 72, 92, 17},
+              .Hint = "Beep on /INT Signal Assert (Vantor/QX, /LX, /KX)."});
+  UI_CONTROL(ui::TCheckBox, BeepOnBusError, &BeepOnGrpBox,
+             {.Caption = "Bus Error",
+              .Bounds = {10, 90, 92, 17},
+              .Hint = "Beep on Invalid Bus Signal Detected."});
+
+  UI_CONTROL(ui::TGroupBox, IntSignalGrpBox, this,
+             {.Caption = "/INT Signal", .Bounds = {294, 146, 110, 40}, .Visible = false});
+  UI_CONTROL(ui::TCheckBox, IntMonitor, &IntSignalGrpBox,
+             {.Caption = "Monitor",
+              .Bounds = {10, 17, 60, 17},
+              .Hint = "Enable /INT Signal Monitor"});
+  UI_CONTROL(ui::TShape, AlertLED, &IntSignalGrpBox,
+             {.Bounds = {72, 19, 12, 12},
+              .Hint = "Current /INT Signal Level (Red = Asserted) (Vantor/QX ONLY).",
+              .Shape = ui::stCircle,
+              .BrushColor = ui::clWhite});
+  UI_CONTROL(ui::TLabel, Label10, &IntSignalGrpBox,
+             {.Caption = "Level",
+              .Bounds = {86, 18, 22, 13},
+              .Hint = "Current /INT Signal Level (Red = Asserted) (Vantor/QX ONLY)."});
+
+  // Shown, as ">", while the window is too narrow for the Beep On group.
+  UI_CONTROL(ui::TButton, ResizeBtn, this,
+             {.Caption = ">",
+              .Bounds = {500, 50, 20, 22},
+              .Hint = "View More Controls",
+              .Visible = false});
+
+  // ---- Link and sending --------------------------------------------------------------------
+  UI_CONTROL(ui::TButton, OpenLinkBtn, this,
+             {.Caption = "Open Link", .Bounds = {93, 194, 89, 25}, .Hint = "Open Link to Vantor"});
+  UI_CONTROL(ui::TButton, MasterTxBtn, this,
+             {.Caption = "Send",
+              .Bounds = {230, 194, 89, 25},
+              .Hint = "Send I2C Master Transmit/Receive Messages.",
+              .Enabled = false});
+  UI_CONTROL(ui::TButton, CloseLinkBtn, this,
+             {.Caption = "Close Link",
+              .Bounds = {367, 194, 89, 25},
+              .Hint = "Close Link to Vantor.",
+              .Enabled = false});
+  UI_CONTROL(ui::TCheckBox, AutoRepeat, this,
+             {.Caption = "Auto Repeat",
+              .Bounds = {232, 226, 84, 17},
+              .Hint = "Automatic Resend Messages."});
+  UI_CONTROL(ui::TCheckBox, SendOnAlert, this,
+             {.Caption = "Send On /INT",
+              .Bounds = {274, 226, 96, 17},
+              .Hint = "Automatic Send Messages On /INT Signal Assert",
+              .Visible = false});
+
+  // ---- The message list --------------------------------------------------------------------
+  UI_CONTROL(ui::TLabel, Label3, this, {.Caption = "Msg #", .Bounds = {14, 250, 33, 13}});
+  UI_CONTROL(ui::TLabel, Label4, this, {.Caption = "Address", .Bounds = {49, 250, 45, 13}});
+  UI_CONTROL(ui::TLabel, Label6, this, {.Caption = "R/W", .Bounds = {96, 250, 34, 13}});
+  UI_CONTROL(ui::TLabel, Label7, this,
+             {.Caption = "Message Data Bytes", .Bounds = {132, 250, 120, 13}});
+  UI_CONTROL(ui::TLabel, Label9, this, {.Caption = "Stop", .Bounds = {400, 250, 28, 13}});
+  UI_CONTROL(ui::TLabel, Label8, this, {.Caption = "Delay (msec)", .Bounds = {430, 250, 70, 13}});
+  UI_CONTROL(ui::TStringGrid, MsgStrGrid, this,
+             {.Bounds = {12, 266, 508, 156},
+              .Hint = "Double-Click to Add/Edit/Replace Message. Insert Key to insert. Delete "
+                      "Key to delete.",
+              .ColCount = kMessageColumns,
+              .RowCount = kInitialMessageRows,
+              .FixedCols = 1,
+              .FixedRows = 0,
+              .DefaultRowHeight = 14,
+              .Options = ui::goFixedVertLine | ui::goFixedHorzLine | ui::goVertLine |
+                         ui::goHorzLine | ui::goRowMoving | ui::goRowSelect});
+
+  // ---- Status line ---------------------------------------------------------------------------
+  UI_CONTROL(ui::TLabel, Label1, this, {.Caption = "Status:", .Bounds = {12, 433, 38, 13}});
+  UI_CONTROL(ui::TEdit, DataBox, this,
+             {.Text = "<<Vantor Link Closed>>",
+              .Bounds = {54, 429, 466, 21},
+              .Hint = "Reports the Status of the Device",
+              .ReadOnly = true});
+
+  // Covers the middle of the window while ports are searched.
+  UI_CONTROL(ui::TButton, Discovery, this,
+             {.Caption = "ComPort Discovery In Progress, Please Wait.",
+              .Bounds = {106, 190, 320, 60},
+              .Visible = false,
+              .Font = ui::TFont{.Size = 11, .Bold = true}});
+
+  // ---- Timers ----------------------------------------------------------------------------
+  // Delay ticks between messages, and the command line's deferred steps.
+  UI_COMPONENT(ui::TTimer, Timer1, this, {.Enabled = false, .Interval = 100});
+  // The response watchdog of an ASCII link.
+  UI_COMPONENT(ui::TTimer, Timer2, this, {.Enabled = false, .Interval = 10000});
+  // Sends the current message again after a busy or arbitration-loss report.
+  UI_COMPONENT(ui::TTimer, RetryTimer, this, {.Enabled = false, .Interval = 100});
+
+  // ---- File dialogs ------------------------------------------------------------------------
+  UI_COMPONENT(ui::TOpenDialog, OpenDialog1, this,
+               {.Title = "Open Message List",
+                .Filter = "I2C Message List Files (*.iml)|*.iml",
+                .DefaultExt = "iml",
+                .Options = ui::ofHideReadOnly | ui::ofNoChangeDir | ui::ofEnableSizing});
+  // Saves over an existing file without asking, as Save List does.
+  UI_COMPONENT(ui::TSaveDialog, SaveDialog1, this,
+               {.Title = "Save Message List As",
+                .Filter = "I2C Message List Files (*.iml)|*.iml",
+                .DefaultExt = "iml",
+                .Options = ui::ofHideReadOnly | ui::ofNoChangeDir | ui::ofEnableSizing});
+  // Batch files and shortcuts do not run here; shell scripts come first.
+  UI_COMPONENT(ui::TOpenDialog, OpenDialog2, this,
+               {.Title = "Automation Scripts",
+                .Filter = "Shell Scripts (*.sh)|*.sh|Automation Batch Files (*.bat)|*.bat|"
+                          "Automation Shortcut Files (*.lnk)|*.lnk",
+                .Options = ui::ofHideReadOnly | ui::ofNoChangeDir | ui::ofEnableSizing});
+  UI_COMPONENT(ui::TOpenDialog, OpenDialog3, this,
+               {.Title = "View Log Files",
+                .Filter = "Log Files (*.txt)|*.txt",
+                .Options = ui::ofHideReadOnly | ui::ofNoChangeDir | ui::ofEnableSizing});
+
+  // ---- Main menu -----------------------------------------------------------------------------
+  UI_COMPONENT(ui::TMainMenu, MainMenu1, this);
+  UI_COMPONENT(ui::TMenuItem, MenuFile, &MainMenu1, {.Caption = "&File"});
+  UI_COMPONENT(ui::TMenuItem, MenuFileNewList, &MenuFile, {.Caption = "&New List"});
+  UI_COMPONENT(ui::TMenuItem, MenuFileOpenList, &MenuFile, {.Caption = "&Open List..."});
+  UI_COMPONENT(ui::TMenuItem, MenuFileSaveList, &MenuFile, {.Caption = "&Save List"});
+  UI_COMPONENT(ui::TMenuItem, MenuFileSaveListAs, &MenuFile, {.Caption = "Save List &As..."});
+  UI_COMPONENT(ui::TMenuItem, N1, &MenuFile, {.Caption = "-"});
+  UI_COMPONENT(ui::TMenuItem, AutomationScripts1, &MenuFile, {.Caption = "Automation Scripts..."});
+  UI_COMPONENT(ui::TMenuItem, N2, &MenuFile, {.Caption = "-"});
+  UI_COMPONENT(ui::TMenuItem, MenuFileExit, &MenuFile, {.Caption = "E&xit"});
+
+  UI_COMPONENT(ui::TMenuItem, MenuLogs, &MainMenu1, {.Caption = "Logs"});
+  UI_COMPONENT(ui::TMenuItem, MenuLogsCreateLogFile, &MenuLogs, {.Caption = "Create Log File"});
+  UI_COMPONENT(ui::TMenuItem, MenuLogsViewLogFiles, &MenuLogs, {.Caption = "View Log Files..."});
+
+  // The submenus' captions show the rates the next open uses (Menu_OptionsClick).
+  UI_COMPONENT(ui::TMenuItem, Menu_Options, &MainMenu1, {.Caption = "&Options"});
+  UI_COMPONENT(ui::TMenuItem, Menu_Options_RS232, &Menu_Options,
+               {.Caption = "RS-232 Baud Rate (19,200)"});
+  UI_COMPONENT(ui::TMenuItem, Menu_Options_RS232_19200, &Menu_Options_RS232,
+               {.Caption = "19,200 Baud", .Checked = true});
+  UI_COMPONENT(ui::TMenuItem, Menu_Options_RS232_57600, &Menu_Options_RS232,
+               {.Caption = "57,600 Baud"});
+  UI_COMPONENT(ui::TMenuItem, Menu_Options_RS232_115200, &Menu_Options_RS232,
+               {.Caption = "115,200 Baud"});
+  UI_COMPONENT(ui::TMenuItem, Menu_Options_I2C, &Menu_Options,
+               {.Caption = "I2C Bus Clock Rate (98 kHz)"});
+  // The frame-based models' pair.
+  UI_COMPONENT(ui::TMenuItem, N125kHzBitRate1, &Menu_Options_I2C,
+               {.Caption = "1&2.5 kHz Bit Rate"});
+  UI_COMPONENT(ui::TMenuItem, N100kHzBitRate1, &Menu_Options_I2C,
+               {.Caption = "&100 kHz Bit Rate", .Checked = true});
+  // The ASCII models' set: the clock commands "/K0\r" to "/K4\r" in this order.
+  UI_COMPONENT(ui::TMenuItem, VantorQX0BitRate, &Menu_Options_I2C,
+               {.Caption = "&23 kHz Bit Rate", .Visible = false});
+  UI_COMPONENT(ui::TMenuItem, VantorQX1BitRate, &Menu_Options_I2C,
+               {.Caption = "&86 kHz Bit Rate", .Visible = false});
+  UI_COMPONENT(ui::TMenuItem, VantorQX2BitRate, &Menu_Options_I2C,
+               {.Caption = "&100 kHz Bit Rate", .Checked = true, .Visible = false});
+  UI_COMPONENT(ui::TMenuItem, VantorQX3BitRate, &Menu_Options_I2C,
+               {.Caption = "&400 kHz Bit Rate", .Visible = false});
+  UI_COMPONENT(ui::TMenuItem, VantorQX4BitRate, &Menu_Options_I2C,
+               {.Caption = "1&000 kHz Bit Rate"});
+  UI_COMPONENT(ui::TMenuItem, VarClkSelect, &Menu_Options_I2C,
+               {.Caption = "&Set Clock Rate...", .Visible = false});
+  UI_COMPONENT(ui::TMenuItem, N3, &Menu_Options, {.Caption = "-"});
+  UI_COMPONENT(ui::TMenuItem, ShowHints1, &Menu_Options,
+               {.Caption = "Show &Hints", .Checked = true});
+
+  UI_COMPONENT(ui::TMenuItem, MenuHelp, &MainMenu1, {.Caption = "Help"});
+  UI_COMPONENT(ui::TMenuItem, ReadMe1, &MenuHelp, {.Caption = "&ReadMe..."});
+  UI_COMPONENT(ui::TMenuItem, RevisionReport1, &MenuHelp, {.Caption = "R&evision Report..."});
+  UI_COMPONENT(ui::TMenuItem, About1, &MenuHelp, {.Caption = "&About..."});
+  UI_COMPONENT(ui::TMenuItem, QuickStart1, &MenuHelp, {.Caption = "Quick Start..."});
+
+  // The program-wide state; the other windows reach it through ProgramWindows.
+  ProgramState State;
+
+  // No one is at a window (a headless run): every status line change is also written to
+  // `console` with a time stamp, and a command line that starts nothing that ends by itself
+  // (neither AUTOEXIT nor AUTOOPEN) ends the program once it has been applied.
+  void runUnattended(std::ostream& console);
+
+  // ---- Shell (main_window.cpp) ---------------------------------------------------------
+  void FormCreate();
+  void FormShow();
+  void FormResize();
+  void FormClose(ui::TCloseAction& action);
+  void ResizeBtnClick();
+  void Button1Click();
+  void DataBoxChange();
+  // The command line's deferred steps; the sequencer's delay ticks come with the link.
+  void Timer1Timer();
+  // The exit status of the program if it ended now.
+  int ExitStatus() const;
+
+  // ---- Models and ports (main_window_models.cpp) ---------------------------------------
+  void VantorButtonClick();  // Vantor and Vantor D/U
+  void VarClkButtonClick();
+  void VantorNXButtonClick();
+  void VantorQXButtonClick();
+  void VantorLXButtonClick();  // Vantor/LX and Vantor/KX
+  void DorritButtonClick();
+  void RefreshBtnClick();
+  void ComPortListBoxClick();
+  void SendOnAlertClick();
+  void BeepOnAlertClick();
+  void IntMonitorClick();
+  // The model whose radio button is checked (there is no other record of it).
+  shared::AdapterModel SelectedModel() const;
+  // Checks the model's radio button, which runs its choice handler as a click does.
+  void selectModel(shared::AdapterModel model);
+  ui::TRadioButton& modelButton(shared::AdapterModel model);
+
+  // ---- The message list (main_window_messages.cpp) --------------------------------------
+  void MsgStrGridDblClick();
+  void MsgStrGridKeyDown(ui::Word& key, ui::TShiftState shift);
+  void EnsureSpareRow();
+  void ClearMessageList();
+  void MoveRowContent(int source, int target);
+  // A list is being sent exactly while the Send button reads "Stop"; the list is not edited
+  // meanwhile.
+  bool isSending() const;
+
+  // ---- List files (main_window_list_files.cpp) ------------------------------------------
+  void MenuFileNewListClick();
+  void MenuFileOpenListClick();
+  void MenuFileSaveListClick();
+  void MenuFileSaveListAsClick();
+
+  // ---- Menus (main_window_menus.cpp) ----------------------------------------------------
+  void Menu_OptionsClick();
+  void Menu_Options_RS232_19200Click();
+  void Menu_Options_RS232_57600Click();
+  void Menu_Options_RS232_115200Click();
+  void N125kHzBitRate1Click();
+  void N100kHzBitRate1Click();
+  void VantorQXBitRateClick(ui::TMenuItem& item);  // the five ASCII clock items
+  void VarClkSelectClick();
+  void ShowHints1Click();
+  void MenuLogsClick();
+  void MenuOptionsCreateLogFileClick();
+  void MenuFileViewLogFilesClick();
+  void AutomationScripts1Click();
+  void MenuFileExitClick();
+  void ReadMe1Click();
+  void RevisionReport1Click();
+  void About1Click();
+  void QuickStart1Click();
+  // The check marks and values the next open of the link reads.
+  LinkOptions linkOptions() const;
+
+ private:
+  // ParseCommandLine through the window's own handlers (main_window_command_line.cpp).
+  void applyCommandLine();
+  // Model choice: the steps every choice handler runs with its model's values.
+  void chooseModel(shared::AdapterModel model);
+  // Shows the Discovery button for the search and the pause after it.
+  void discoverPorts();
+  void placeControls();
+  shared::PortChoiceControls portChoiceControls();
+  // The grid's editing keys, and a message from EditedMessage into a row.
+  void insertMessage();
+  void deleteMessage();
+  void storeEditedMessage(int row);
+  void clearMessage(int row);
+  // Opens a script or log file with its program, after proving it can be read.
+  void openWithProgram(ui::TOpenDialog& dialog, const std::string& folder,
+                       const std::string& errorCaption);
+  void showListFileWarning(const std::string& text);
+  void noteUnattendedFailure();
+
+  ProgramWindows& windows_;
+  std::vector<std::string> arguments_;
+  bool shownBefore_ = false;
+  std::ostream* console_ = nullptr;
+};
+
+}  // namespace msgcenter

@@ -1,0 +1,111 @@
+// The command line applied through the main window: each operation ParseCommandLine needs is
+// the window's own handler or control, as a click would run it.
+
+#include "msgcenter/adapter_chooser.h"
+#include "msgcenter/command_line.h"
+#include "msgcenter/error_window.h"
+#include "msgcenter/main_window.h"
+#include "msgcenter/program_windows.h"
+
+namespace msgcenter {
+
+namespace {
+
+class MainWindowCommandLine : public CommandLineWindow {
+ public:
+  MainWindowCommandLine(TForm1& window, ProgramWindows& windows)
+      : window_(window), windows_(windows) {}
+
+  shared::AdapterModel SelectedModel() const override { return window_.SelectedModel(); }
+  void selectModel(shared::AdapterModel model) override { window_.selectModel(model); }
+
+  std::vector<std::string> PortEntries() const override {
+    return window_.ComPortListBox.Items().Strings();
+  }
+  // The serial-number box follows the port, as it does when the user picks the entry.
+  void selectPortEntry(int index) override {
+    window_.ComPortListBox.setItemIndex(index);
+    window_.ComPortListBoxClick();
+  }
+
+  void checkBaudRate(int baud) override {
+    switch (baud) {
+      case 57600:
+        window_.Menu_Options_RS232_57600.click();
+        break;
+      case 115200:
+        window_.Menu_Options_RS232_115200.click();
+        break;
+      default:
+        window_.Menu_Options_RS232_19200.click();
+        break;
+    }
+  }
+  void checkFrameClock(shared::FrameClock clock) override {
+    (clock == shared::FrameClock::k12_5kHz ? window_.N125kHzBitRate1 : window_.N100kHzBitRate1)
+        .click();
+  }
+  void checkAsciiClock(shared::AsciiClock clock) override {
+    switch (clock) {
+      case shared::AsciiClock::k23kHz:
+        window_.VantorQX0BitRate.click();
+        break;
+      case shared::AsciiClock::k86kHz:
+        window_.VantorQX1BitRate.click();
+        break;
+      case shared::AsciiClock::k100kHz:
+        window_.VantorQX2BitRate.click();
+        break;
+      case shared::AsciiClock::k400kHz:
+        window_.VantorQX3BitRate.click();
+        break;
+      case shared::AsciiClock::k1000kHz:
+        window_.VantorQX4BitRate.click();
+        break;
+    }
+  }
+  void checkOptionBox(OptionBox box) override { optionBox(box).setChecked(true); }
+
+  void showErrorWindow() override { windows_.ErrForm().showModal(); }
+  void showAdapterChooser() override { windows_.Form2().showModal(); }
+
+  void openList() override { window_.MenuFileOpenListClick(); }
+  void saveList() override { window_.MenuFileSaveListClick(); }
+  void openLink() override { window_.OpenLinkBtn.click(); }
+  void startTimer1() override { window_.Timer1.setEnabled(true); }
+
+ private:
+  ui::TCheckBox& optionBox(OptionBox box) {
+    switch (box) {
+      case OptionBox::IntMonitor:
+        return window_.IntMonitor;
+      case OptionBox::StopOnBusy:
+        return window_.StopOnBusy;
+      case OptionBox::StopOnArbLoss:
+        return window_.StopOnArbLoss;
+      case OptionBox::StopOnNak:
+        return window_.StopOnNak;
+      case OptionBox::BeepOnBusy:
+        return window_.BeepOnBusy;
+      case OptionBox::BeepOnArbLoss:
+        return window_.BeepOnArbLoss;
+      case OptionBox::BeepOnNak:
+        return window_.BeepOnNak;
+      case OptionBox::BeepOnAlert:
+        break;
+    }
+    return window_.BeepOnAlert;
+  }
+
+  TForm1& window_;
+  ProgramWindows& windows_;
+};
+
+}  // namespace
+
+void TForm1::applyCommandLine() {
+  MainWindowCommandLine commandLine(*this, windows_);
+  ParseCommandLine(arguments_, commandLine, State);
+}
+
+}  // namespace msgcenter

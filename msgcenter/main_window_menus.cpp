@@ -1,0 +1,175 @@
+// The Options, Logs and Help menus, Automation Scripts and Exit. The Options menu's choices
+// take effect at the next open of the link; none of them sends anything.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+
+#include "msgcenter/info_windows.h"
+#include "msgcenter/main_window.h"
+#include "msgcenter/options_menu.h"
+#include "msgcenter/program_windows.h"
+#include "platform/system.h"
+#include "shared/var_clk_select_form.h"
+#include "ui/application.h"
+
+namespace msgcenter {
+
+namespace {
+
+// Opens the file for reading and closes it again: what the user chose can be read now.
+bool canRead(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  struct stat st {};
+  const bool isFile = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+  ::close(fd);
+  return isFile;
+}
+
+// Checks one item of a group of choices and unchecks the others.
+void checkOnly(ui::TMenuItem& chosen, std::initializer_list<ui::TMenuItem*> group) {
+  for (ui::TMenuItem* item : group) {
+    item->setChecked(item == &chosen);
+  }
+}
+
+}  // namespace
+
+LinkOptions TForm1::linkOptions() const {
+  LinkOptions options;
+  options.BaudRate =
+      checkedBaudRate(Menu_Options_RS232_57600.Checked(), Menu_Options_RS232_115200.Checked());
+  options.FrameClock =
+      N125kHzBitRate1.Checked() ? shared::FrameClock::k12_5kHz : shared::FrameClock::k100kHz;
+  options.AsciiClock = checkedAsciiClock(VantorQX0BitRate.Checked(), VantorQX1BitRate.Checked(),
+                                         VantorQX2BitRate.Checked(), VantorQX3BitRate.Checked());
+  options.IntMonitor = IntMonitor.Checked();
+  options.CreateLogFile = MenuLogsCreateLogFile.Checked();
+  options.VarClockControl = State.VarClockControl;
+  return options;
+}
+
+void TForm1::Menu_OptionsClick() {
+  const OptionsMenuState menu =
+      optionsMenuState(SelectedModel(), linkOptions(), OpenLinkBtn.Enabled());
+  Menu_Options_RS232.setCaption(menu.RS232Caption);
+  Menu_Options_RS232.setVisible(menu.RS232Visible);
+  Menu_Options_I2C.setCaption(menu.I2CCaption);
+  // In the order of OptionsItem.
+  const std::array<ui::TMenuItem*, kOptionsItemCount> items = {&Menu_Options_RS232_19200,
+                                                               &Menu_Options_RS232_57600,
+                                                               &Menu_Options_RS232_115200,
+                                                               &N125kHzBitRate1,
+                                                               &N100kHzBitRate1,
+                                                               &VantorQX0BitRate,
+                                                               &VantorQX1BitRate,
+                                                               &VantorQX2BitRate,
+                                                               &VantorQX3BitRate,
+                                                               &VantorQX4BitRate,
+                                                               &VarClkSelect};
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    items[i]->setVisible(menu.Offered[i]);
+    items[i]->setEnabled(menu.Offered[i]);
+  }
+}
+
+void TForm1::Menu_Options_RS232_19200Click() {
+  checkOnly(Menu_Options_RS232_19200,
+            {&Menu_Options_RS232_19200, &Menu_Options_RS232_57600, &Menu_Options_RS232_115200});
+}
+void TForm1::Menu_Options_RS232_57600Click() {
+  checkOnly(Menu_Options_RS232_57600,
+            {&Menu_Options_RS232_19200, &Menu_Options_RS232_57600, &Menu_Options_RS232_115200});
+}
+void TForm1::Menu_Options_RS232_115200Click() {
+  checkOnly(Menu_Options_RS232_115200,
+            {&Menu_Options_RS232_19200, &Menu_Options_RS232_57600, &Menu_Options_RS232_115200});
+}
+
+void TForm1::N125kHzBitRate1Click() {
+  checkOnly(N125kHzBitRate1, {&N125kHzBitRate1, &N100kHzBitRate1});
+}
+void TForm1::N100kHzBitRate1Click() {
+  checkOnly(N100kHzBitRate1, {&N125kHzBitRate1, &N100kHzBitRate1});
+}
+
+void TForm1::VantorQXBitRateClick(ui::TMenuItem& item) {
+  checkOnly(item, {&VantorQX0BitRate, &VantorQX1BitRate, &VantorQX2BitRate, &VantorQX3BitRate,
+                   &VantorQX4BitRate});
+}
+
+void TForm1::VarClkSelectClick() {
+  windows_.VarClkSelectForm().showModal();
+}
+
+void TForm1::ShowHints1Click() {
+  ui::Application().setShowHint(!ui::Application().ShowHint());
+  ShowHints1.setChecked(ui::Application().ShowHint());
+}
+
+void TForm1::MenuLogsClick() {
+  const bool enabled = logsMenuEnabled(SelectedModel(), OpenLinkBtn.Enabled());
+  MenuLogsCreateLogFile.setEnabled(enabled);
+  MenuLogsViewLogFiles.setEnabled(enabled);
+}
+
+void TForm1::MenuOptionsCreateLogFileClick() {
+  MenuLogsCreateLogFile.setChecked(!MenuLogsCreateLogFile.Checked());
+}
+
+void TForm1::MenuFileViewLogFilesClick() {
+  openWithProgram(OpenDialog3, State.LogFilesFolder, "Log File Error");
+}
+
+void TForm1::AutomationScripts1Click() {
+  openWithProgram(OpenDialog2, State.AutomationFolder, "Automation Script Error");
+}
+
+// Any path is opened, however long: Linux sets no 257-character limit, and a choice that did
+// nothing without a word would look like a broken menu.
+void TForm1::openWithProgram(ui::TOpenDialog& dialog, const std::string& folder,
+                             const std::string& errorCaption) {
+  if (dialog.InitialDir().empty()) {
+    dialog.setInitialDir(folder);
+  }
+  if (!dialog.execute()) {
+    return;
+  }
+  const std::string path = dialog.FileName();
+  if (!canRead(path)) {
+    ui::messageBox("Cannot Access File", errorCaption);
+    return;
+  }
+  const platform::Status started = platform::openWithAssociatedProgram(path);
+  if (!started) {
+    ui::messageBox("Cannot Start a Program for the File (" + started.text() + ")", errorCaption);
+  }
+}
+
+void TForm1::MenuFileExitClick() {
+  ui::Application().terminate(ExitStatus());
+}
+
+void TForm1::ReadMe1Click() {
+  windows_.ReadMe().showModal();
+}
+
+void TForm1::RevisionReport1Click() {
+  windows_.RevReport().showModal();
+}
+
+void TForm1::About1Click() {
+  windows_.AboutBox().showModal();
+}
+
+// Modeless: the user keeps working beside it.
+void TForm1::QuickStart1Click() {
+  windows_.Form4().show();
+}
+
+}  // namespace msgcenter

@@ -1,0 +1,146 @@
+// The adapter model and its port: the model choice handlers, port discovery with its Discovery
+// button and pause, Refresh, the serial-number box, and the rule that keeps the /INT boxes
+// checked only for the models with an /INT input.
+
+#include "msgcenter/main_window.h"
+#include "msgcenter/options_menu.h"
+#include "platform/clock.h"
+#include "ui/application.h"
+
+namespace msgcenter {
+
+using shared::AdapterModel;
+
+namespace {
+
+// How long the Discovery button stays after a search, so the user sees that one ran.
+constexpr platform::Millis kDiscoveryPauseMs = 1000;
+
+}  // namespace
+
+ui::TRadioButton& TForm1::modelButton(AdapterModel model) {
+  switch (model) {
+    case AdapterModel::Vantor:
+      return VantorButton;
+    case AdapterModel::VantorDU:
+      return VantorDUButton;
+    case AdapterModel::VarClk:
+      return VarClkButton;
+    case AdapterModel::VantorNX:
+      return VantorNXButton;
+    case AdapterModel::VantorQX:
+      return VantorQXButton;
+    case AdapterModel::VantorLX:
+      return VantorLXButton;
+    case AdapterModel::Dorrit:
+      return DorritButton;
+    case AdapterModel::VantorKX:
+      break;
+  }
+  return VantorKXButton;
+}
+
+AdapterModel TForm1::SelectedModel() const {
+  for (const shared::AdapterModelInfo& info : shared::adapterModels()) {
+    if (const_cast<TForm1*>(this)->modelButton(info.Model).Checked()) {
+      return info.Model;
+    }
+  }
+  return AdapterModel::Vantor;  // only the never-shown Vantor/EX button can be checked instead
+}
+
+void TForm1::selectModel(AdapterModel model) {
+  modelButton(model).setChecked(true);
+}
+
+// Vantor and Vantor D/U share their handler, as Vantor/LX and Vantor/KX do.
+void TForm1::VantorButtonClick() {
+  chooseModel(SelectedModel());
+}
+void TForm1::VarClkButtonClick() {
+  chooseModel(AdapterModel::VarClk);
+}
+void TForm1::VantorNXButtonClick() {
+  chooseModel(AdapterModel::VantorNX);
+}
+void TForm1::VantorQXButtonClick() {
+  chooseModel(AdapterModel::VantorQX);
+}
+void TForm1::VantorLXButtonClick() {
+  chooseModel(SelectedModel());
+}
+void TForm1::DorritButtonClick() {
+  chooseModel(AdapterModel::Dorrit);
+}
+
+void TForm1::chooseModel(AdapterModel model) {
+  const shared::AdapterModelInfo& info = shared::modelInfo(model);
+  DataBox.setText("<<Link Closed>>");
+  SNBox.hide();
+
+  (info.BaudRate == 115200 ? Menu_Options_RS232_115200 : Menu_Options_RS232_19200).click();
+  if (info.AsciiClocks.empty()) {
+    N100kHzBitRate1.click();  // also Vantor/NX's one clock
+  } else {
+    VantorQX2BitRate.click();
+  }
+
+  MenuLogs.setVisible(info.LogsMenu);
+  IntSignalGrpBox.setVisible(info.IntControls);
+  SendOnAlert.setVisible(info.IntControls);
+  BeepOnAlert.setVisible(info.IntControls);
+  if (!info.IntControls) {
+    SendOnAlert.setChecked(false);
+    IntMonitor.setChecked(false);
+  }
+  placeControls();
+
+  discoverPorts();
+}
+
+void TForm1::RefreshBtnClick() {
+  discoverPorts();
+}
+
+void TForm1::discoverPorts() {
+  ui::Application().setCursor(ui::crHourGlass);
+  Discovery.show();
+  repaint();
+  shared::DiscoveryReport report;
+  report.OnPortsFound = [this] { DataBox.setText("<<Link Closed>>"); };
+  report.OnNoPortFound = [this](const std::string& status) { DataBox.setText(status); };
+  report.OnRepaint = [this] { repaint(); };
+  shared::DiscoverPorts(SelectedModel(), shared::Program::MsgCenter, portChoiceControls(), report);
+  platform::sleep(kDiscoveryPauseMs);
+  Discovery.hide();
+  ui::Application().setCursor(ui::crDefault);
+}
+
+shared::PortChoiceControls TForm1::portChoiceControls() {
+  return {ComPortListBox, SNListBox, SNBox};
+}
+
+void TForm1::ComPortListBoxClick() {
+  shared::UpdateSerialNumber(SelectedModel(), portChoiceControls());
+}
+
+void TForm1::SendOnAlertClick() {
+  if (SendOnAlert.Checked() && !keepsIntChecks(SelectedModel())) {
+    SendOnAlert.setChecked(false);
+  }
+}
+
+void TForm1::BeepOnAlertClick() {
+  if (BeepOnAlert.Checked() && !keepsIntChecks(SelectedModel())) {
+    BeepOnAlert.setChecked(false);
+  }
+}
+
+// On an open link the monitor's new setting is sent at once; that comes with the link.
+void TForm1::IntMonitorClick() {
+  if (IntMonitor.Checked() && !keepsIntChecks(SelectedModel())) {
+    IntMonitor.setChecked(false);
+  }
+}
+
+}  // namespace msgcenter
