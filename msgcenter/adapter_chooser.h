@@ -33,7 +33,7 @@ class TForm2 : public ui::TForm {
               .Bounds = {96, 48, 320, 20},
               .Font = ui::TFont{.Size = 12}});
   UI_CONTROL(ui::TLabel, Label3, this,
-             {.Caption = "2", .Bounds = {185, 45, 8, 12}, .Font = ui::TFont{.Size = 7}});
+             {.Caption = "2", .Bounds = {185, 45, 8, 12}, .Font = ui::TFont{.Size = 8}});
   UI_CONTROL(ui::TLabel, Label4, this,
              {.Caption = "Vantor\u2122 host adapters put a PC on the I2C bus, on a serial port "
                          "or USB.",

@@ -17,6 +17,10 @@ namespace {
 // The grid's fixed column widths; the data column takes what is left.
 constexpr std::array<int, kMessageColumns> kColumnWidths = {35, 47, 36, 0, 30, 40};
 constexpr int kMargin = 12;
+// Three rows of the grid stay in sight however low the window is made.
+constexpr int kMinimumGridHeight = 3 * 14 + 4;
+// "Message Data Bytes"; narrower over a narrow data column.
+constexpr int kDataTitleWidth = 100;
 
 }  // namespace
 
@@ -128,15 +132,17 @@ void TForm1::FormResize() {
   placeControls();
 }
 
-// The resize rule, with the grid and the status line following the window's size.
+// The resize rule, and the rest of the window following its size: the grid and the status line
+// take the width and height left, Quick Start keeps to the right edge.
 void TForm1::placeControls() {
   const int clientWidth = ClientWidth();
-  const int clientHeight = ClientHeight();
+  const int gridHeight = std::max(kMinimumGridHeight, ClientHeight() - MsgStrGrid.Top() - 35);
   MsgStrGrid.setBounds(kMargin, MsgStrGrid.Top(), std::max(0, clientWidth - 2 * kMargin),
-                       std::max(0, clientHeight - MsgStrGrid.Top() - 35));
-  Label1.setTop(clientHeight - 24);
-  DataBox.setBounds(DataBox.Left(), clientHeight - 28,
+                       gridHeight);
+  // Below the grid even when the window is too low for both: cut off, never over the grid.
+  DataBox.setBounds(DataBox.Left(), MsgStrGrid.Top() + gridHeight + 7,
                     std::max(0, clientWidth - kMargin - DataBox.Left()), DataBox.Height());
+  Label1.setTop(DataBox.Top() + 4);
 
   MainWindowWidths widths;
   widths.window = Width();
@@ -162,17 +168,26 @@ void TForm1::placeControls() {
   StopOnGrpBox.setVisible(layout.stopOnGrpBoxVisible);
   MsgStrGrid.setColWidths(kDataColumn, layout.dataColumnWidth);
   ResizeBtn.setVisible(layout.resizeBtnVisible);
-  ResizeBtn.setLeft(clientWidth - kMargin - ResizeBtn.Width());
   AutoRepeat.setLeft(layout.autoRepeatLeft);
   if (SendOnAlert.Visible()) {
     SendOnAlert.setLeft(layout.sendOnAlertLeft);
   }
+  BeepOnBusError.setTop(BeepOnAlert.Visible() ? 90 : 72);
+  BeepOnGrpBox.setHeight(BeepOnAlert.Visible() ? 112 : 94);
+
+  ResizeBtn.setLeft(clientWidth - kMargin - ResizeBtn.Width());
+  // Quick Start is pushed out at the right edge rather than over the title.
+  const int titleEnd = Label5.Left() + Label5.Width() + 8;
+  Button1.setLeft(std::max(titleEnd, clientWidth - kMargin - Button1.Width()));
+  Image3.setLeft(Button1.Left() - 8 - Image3.Width());
+  Image3.setVisible(Image3.Left() >= titleEnd);
 
   // The column titles stay over their columns.
   const int stopColumnLeft = MsgStrGrid.Left() + 1 + MsgStrGrid.ColWidths(0) +
                              MsgStrGrid.ColWidths(1) + MsgStrGrid.ColWidths(2) +
                              layout.dataColumnWidth;
   Label9.setLeft(stopColumnLeft + 2);
+  Label7.setWidth(std::clamp(stopColumnLeft - Label7.Left() - 2, 0, kDataTitleWidth));
   Label8.setLeft(stopColumnLeft + MsgStrGrid.ColWidths(kStopColumn) + 2);
 }
 

@@ -50,16 +50,17 @@ class TForm1 : public ui::TForm {
            .Constraints = ui::TSizeConstraints{.MinWidth = 350, .MinHeight = 338},
            .Scaled = false});
 
-  // ---- Title -----------------------------------------------------------------------------
-  UI_CONTROL(ui::TImage, Image3, this, {.Bounds = {12, 6, 36, 36}, .Center = true});
+  // ---- Title ------------------------------------------------------------------------------
+  // Quick Start keeps to the right edge; the logo shows where it fits.
+  UI_CONTROL(ui::TImage, Image1, this, {.Bounds = {12, 6, 36, 36}, .Center = true});
   UI_CONTROL(ui::TLabel, Label5, this,
              {.Caption = "Vantor Message Center",
-              .Bounds = {56, 10, 280, 26},
-              .Font = ui::TFont{.Size = 16, .Bold = true}});
-  UI_CONTROL(ui::TImage, Image1, this, {.Bounds = {392, 8, 32, 32}, .Center = true});
+              .Bounds = {56, 12, 220, 24},
+              .Font = ui::TFont{.Size = 14, .Bold = true}});
+  UI_CONTROL(ui::TImage, Image3, this, {.Bounds = {352, 6, 72, 36}, .Center = true});
   UI_CONTROL(ui::TButton, Button1, this,
              {.Caption = "Quick Start",
-              .Bounds = {432, 12, 88, 25},
+              .Bounds = {440, 12, 80, 25},
               .Hint = "Click for assistance in using this program."});
 
   // ---- Adapter model and port --------------------------------------------------------------
@@ -113,75 +114,70 @@ class TForm1 : public ui::TForm {
               .Visible = false,
               .ReadOnly = true});
 
-  UI_CONTROL(ui::TLabel, Label2, this, {.Caption = "ComPort:", .Bounds = {222, 54, 52, 13}});
+  UI_CONTROL(ui::TLabel, Label2, this, {.Caption = "ComPort:", .Bounds = {222, 50, 52, 13}});
   UI_CONTROL(ui::TListBox, ComPortListBox, this,
-             {.Bounds = {222, 70, 62, 86}, .Hint = std::string(shared::kPortListHint)});
+             {.Bounds = {222, 66, 52, 72}, .Hint = std::string(shared::kPortListHint)});
   UI_CONTROL(ui::TButton, RefreshBtn, this,
-             {.Caption = "Refresh", .Bounds = {222, 161, 62, 25}, .Hint = "Refresh ComPort List"});
+             {.Caption = "Refresh", .Bounds = {278, 66, 56, 25}, .Hint = "Refresh ComPort List"});
   // Discovery's "port text=serial number" entries, in step with the port list.
   UI_CONTROL(ui::TListBox, SNListBox, this, {.Bounds = {0, 0, 0, 0}, .Visible = false});
 
-  // ---- Reactions to the adapter's reports ------------------------------------------------
-  UI_CONTROL(ui::TGroupBox, StopOnGrpBox, this,
-             {.Caption = "Stop On", .Bounds = {294, 48, 110, 94}});
-  UI_CONTROL(ui::TCheckBox, StopOnBusy, &StopOnGrpBox,
-             {.Caption = "Busy", .Bounds = {10, 18, 94, 17}, .Hint = "Stop on Vantor Busy."});
-  UI_CONTROL(ui::TCheckBox, StopOnArbLoss, &StopOnGrpBox,
-             {.Caption = "Arb. Loss",
-              .Bounds = {10, 36, 94, 17},
-              .Hint = "Stop on Vantor Arbitration Loss."});
-  UI_CONTROL(ui::TCheckBox, StopOnNak, &StopOnGrpBox,
-             {.Caption = "Slave Nak",
-              .Bounds = {10, 54, 94, 17},
-              .Hint = "Stop on Slave Negative Acknowledgement."});
-  UI_CONTROL(ui::TCheckBox, StopOnBusError, &StopOnGrpBox,
-             {.Caption = "Bus Error",
-              .Bounds = {10, 72, 94, 17},
-              .Hint = "Stop on Invalid Bus Signal Detected."});
-
-  UI_CONTROL(ui::TGroupBox, BeepOnGrpBox, this,
-             {.Caption = "Beep On", .Bounds = {412, 48, 108, 112}});
-  UI_CONTROL(ui::TCheckBox, BeepOnBusy, &BeepOnGrpBox,
-             {.Caption = "Busy", .Bounds = {10, 18, 92, 17}, .Hint = "Beep on Vantor Busy."});
-  UI_CONTROL(ui::TCheckBox, BeepOnArbLoss, &BeepOnGrpBox,
-             {.Caption = "Arb. Loss",
-              .Bounds = {10, 36, 92, 17},
-              .Hint = "Beep on Vantor Arbitration Loss."});
-  UI_CONTROL(ui::TCheckBox, BeepOnNak, &BeepOnGrpBox,
-             {.Caption = "Slave Nak",
-              .Bounds = {10, 54, 92, 17},
-              .Hint = "Beep on Slave Negative Acknowledgement."});
-  UI_CONTROL(ui::TCheckBox, BeepOnAlert, &BeepOnGrpBox,
-             {.Caption = "/INT Assert",
-              .Bounds = {10, 72, 92, 17},
-              .Hint = "Beep on /INT Signal Assert (Vantor/QX, /LX, /KX)."});
-  UI_CONTROL(ui::TCheckBox, BeepOnBusError, &BeepOnGrpBox,
-             {.Caption = "Bus Error",
-              .Bounds = {10, 90, 92, 17},
-              .Hint = "Beep on Invalid Bus Signal Detected."});
-
   UI_CONTROL(ui::TGroupBox, IntSignalGrpBox, this,
-             {.Caption = "/INT Signal", .Bounds = {294, 146, 110, 40}, .Visible = false});
+             {.Caption = "/INT Signal", .Bounds = {222, 144, 112, 42}, .Visible = false});
   UI_CONTROL(ui::TCheckBox, IntMonitor, &IntSignalGrpBox,
              {.Caption = "Monitor",
-              .Bounds = {10, 17, 60, 17},
+              .Bounds = {6, 20, 62, 17},
               .Hint = "Enable /INT Signal Monitor"});
   UI_CONTROL(ui::TShape, AlertLED, &IntSignalGrpBox,
-             {.Bounds = {72, 19, 12, 12},
+             {.Bounds = {72, 23, 11, 11},
               .Hint = "Current /INT Signal Level (Red = Asserted) (Vantor/QX ONLY).",
               .Shape = ui::stCircle,
               .BrushColor = ui::clWhite});
   UI_CONTROL(ui::TLabel, Label10, &IntSignalGrpBox,
              {.Caption = "Level",
-              .Bounds = {86, 18, 22, 13},
+              .Bounds = {86, 22, 24, 13},
               .Hint = "Current /INT Signal Level (Red = Asserted) (Vantor/QX ONLY)."});
 
-  // Shown, as ">", while the window is too narrow for the Beep On group.
-  UI_CONTROL(ui::TButton, ResizeBtn, this,
-             {.Caption = ">",
-              .Bounds = {500, 50, 20, 22},
-              .Hint = "View More Controls",
-              .Visible = false});
+  // ---- Reactions to the adapter's reports ------------------------------------------------
+  // The resize rule hides these two groups, from the right, when the window is too narrow.
+  UI_CONTROL(ui::TGroupBox, StopOnGrpBox, this,
+             {.Caption = "Stop On", .Bounds = {344, 48, 86, 94}});
+  UI_CONTROL(ui::TCheckBox, StopOnBusy, &StopOnGrpBox,
+             {.Caption = "Busy", .Bounds = {6, 18, 76, 17}, .Hint = "Stop on Vantor Busy."});
+  UI_CONTROL(ui::TCheckBox, StopOnArbLoss, &StopOnGrpBox,
+             {.Caption = "Arb. Loss",
+              .Bounds = {6, 36, 76, 17},
+              .Hint = "Stop on Vantor Arbitration Loss."});
+  UI_CONTROL(ui::TCheckBox, StopOnNak, &StopOnGrpBox,
+             {.Caption = "Slave Nak",
+              .Bounds = {6, 54, 76, 17},
+              .Hint = "Stop on Slave Negative Acknowledgement."});
+  UI_CONTROL(ui::TCheckBox, StopOnBusError, &StopOnGrpBox,
+             {.Caption = "Bus Error",
+              .Bounds = {6, 72, 76, 17},
+              .Hint = "Stop on Invalid Bus Signal Detected."});
+
+  // One row shorter while "/INT Assert" is hidden.
+  UI_CONTROL(ui::TGroupBox, BeepOnGrpBox, this,
+             {.Caption = "Beep On", .Bounds = {436, 48, 84, 112}});
+  UI_CONTROL(ui::TCheckBox, BeepOnBusy, &BeepOnGrpBox,
+             {.Caption = "Busy", .Bounds = {6, 18, 76, 17}, .Hint = "Beep on Vantor Busy."});
+  UI_CONTROL(ui::TCheckBox, BeepOnArbLoss, &BeepOnGrpBox,
+             {.Caption = "Arb. Loss",
+              .Bounds = {6, 36, 76, 17},
+              .Hint = "Beep on Vantor Arbitration Loss."});
+  UI_CONTROL(ui::TCheckBox, BeepOnNak, &BeepOnGrpBox,
+             {.Caption = "Slave Nak",
+              .Bounds = {6, 54, 76, 17},
+              .Hint = "Beep on Slave Negative Acknowledgement."});
+  UI_CONTROL(ui::TCheckBox, BeepOnAlert, &BeepOnGrpBox,
+             {.Caption = "/INT Assert",
+              .Bounds = {6, 72, 76, 17},
+              .Hint = "Beep on /INT Signal Assert (Vantor/QX, /LX, /KX)."});
+  UI_CONTROL(ui::TCheckBox, BeepOnBusError, &BeepOnGrpBox,
+             {.Caption = "Bus Error",
+              .Bounds = {6, 90, 76, 17},
+              .Hint = "Beep on Invalid Bus Signal Detected."});
 
   // ---- Link and sending --------------------------------------------------------------------
   UI_CONTROL(ui::TButton, OpenLinkBtn, this,
@@ -200,6 +196,12 @@ class TForm1 : public ui::TForm {
              {.Caption = "Auto Repeat",
               .Bounds = {232, 226, 84, 17},
               .Hint = "Automatic Resend Messages."});
+  // At the right end of this row, the one place every width of the window leaves free.
+  UI_CONTROL(ui::TButton, ResizeBtn, this,
+             {.Caption = ">",
+              .Bounds = {498, 222, 22, 25},
+              .Hint = "View More Controls",
+              .Visible = false});
   UI_CONTROL(ui::TCheckBox, SendOnAlert, this,
              {.Caption = "Send On /INT",
               .Bounds = {274, 226, 96, 17},
@@ -211,7 +213,7 @@ class TForm1 : public ui::TForm {
   UI_CONTROL(ui::TLabel, Label4, this, {.Caption = "Address", .Bounds = {49, 250, 45, 13}});
   UI_CONTROL(ui::TLabel, Label6, this, {.Caption = "R/W", .Bounds = {96, 250, 34, 13}});
   UI_CONTROL(ui::TLabel, Label7, this,
-             {.Caption = "Message Data Bytes", .Bounds = {132, 250, 120, 13}});
+             {.Caption = "Message Data Bytes", .Bounds = {132, 250, 100, 13}});
   UI_CONTROL(ui::TLabel, Label9, this, {.Caption = "Stop", .Bounds = {400, 250, 28, 13}});
   UI_CONTROL(ui::TLabel, Label8, this, {.Caption = "Delay (msec)", .Bounds = {430, 250, 70, 13}});
   UI_CONTROL(ui::TStringGrid, MsgStrGrid, this,

@@ -104,8 +104,7 @@ void TForm1::RefreshBtnClick() {
 
 void TForm1::discoverPorts() {
   ui::Application().setCursor(ui::crHourGlass);
-  Discovery.show();
-  repaint();
+  Discovery.show();  // drawn by the search's first repaint
   shared::DiscoveryReport report;
   report.OnPortsFound = [this] { DataBox.setText("<<Link Closed>>"); };
   report.OnNoPortFound = [this](const std::string& status) { DataBox.setText(status); };

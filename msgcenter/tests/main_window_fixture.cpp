@@ -1,0 +1,99 @@
+#include "msgcenter/tests/main_window_fixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "msgcenter/tests/list_file_test_support.h"
+#include "ui/application.h"
+
+namespace msgcenter::test {
+
+MainWindowTest::MainWindowTest() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "msgcenter-XXXXXX").string();
+  folder_ = ::mkdtemp(pattern.data());
+  dataHome_.emplace("XDG_DATA_HOME", (folder_ / "data").string());
+}
+
+MainWindowTest::~MainWindowTest() {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+void MainWindowTest::TearDown() {
+  if (windows_) {
+    form().hide();
+  }
+  UiTest::TearDown();
+  windows_.reset();
+  memoryPorts_.clear();
+}
+
+TForm1& MainWindowTest::start(std::vector<std::string> arguments) {
+  windows_.emplace(std::move(arguments));
+  form().show();
+  return form();
+}
+
+void MainWindowTest::addPort(int portNumber) {
+  memoryPorts_.push_back(platform::MemoryPort::publish(portNumber));
+}
+
+std::vector<std::string> MainWindowTest::listRows() {
+  std::vector<std::string> rows;
+  const ui::TStringGrid& grid = form().MsgStrGrid;
+  for (int r = 0; r < grid.RowCount() && isOccupied(grid.Rows(r)); ++r) {
+    MessageRow row;
+    std::copy(grid.Rows(r).begin(), grid.Rows(r).end(), row.begin());
+    rows.push_back(rowText(row));
+  }
+  return rows;
+}
+
+std::vector<std::string> MainWindowTest::numberCells(int count) {
+  std::vector<std::string> numbers;
+  for (int r = 0; r < count; ++r) {
+    numbers.push_back(form().MsgStrGrid.Cells(kNumberColumn, r));
+  }
+  return numbers;
+}
+
+void MainWindowTest::fillList(const std::vector<std::string>& rows) {
+  int r = 0;
+  for (const std::string& text : rows) {
+    std::istringstream cells(text);
+    std::string cell;
+    for (int col = kAddressColumn; col < kMessageColumns && std::getline(cells, cell, '|'); ++col) {
+      form().MsgStrGrid.setCells(col, r, cell);
+    }
+    form().EnsureSpareRow();
+    ++r;
+  }
+}
+
+std::string MainWindowTest::path(const std::string& name) const {
+  return (folder_ / name).string();
+}
+
+std::string MainWindowTest::writeFile(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(path(name), std::ios::binary);
+  out << bytes;
+  return path(name);
+}
+
+std::string MainWindowTest::readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::vector<std::string> MainWindowTest::messages() {
+  std::vector<std::string> texts;
+  for (const ui::MessageRecord& record : headless().Messages()) {
+    texts.push_back("[" + record.Request.Caption + "] " + record.Request.Text);
+  }
+  return texts;
+}
+
+}  // namespace msgcenter::test

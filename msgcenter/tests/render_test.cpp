@@ -1,0 +1,99 @@
+// The Message Center's windows on the Qt backend, rendered to PNG for review
+// (VANTOR_RENDER_DIR, else the build's renders/ folder): the main window with a sample list for
+// a frame-based model and for Vantor/QX with its /INT controls, the chooser and the error
+// window.
+
+#include <QDir>
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+
+#include "msgcenter/adapter_chooser.h"
+#include "msgcenter/error_window.h"
+#include "msgcenter/main_window.h"
+#include "msgcenter/program_windows.h"
+#include "platform/tests/env_guard.h"
+#include "ui/qt/render.h"
+#include "ui/qt/tests/qt_fixture.h"
+
+namespace msgcenter {
+namespace {
+
+QString renderDir() {
+  const char* dir = std::getenv("VANTOR_RENDER_DIR");
+  if (dir == nullptr || *dir == '\0') {
+    const char* build = std::getenv("VANTOR_BINARY_DIR");
+    return QDir(build != nullptr ? build : ".").filePath(QStringLiteral("renders"));
+  }
+  return QString::fromLocal8Bit(dir);
+}
+
+std::string sample(const char* name) {
+  const char* source = std::getenv("VANTOR_SOURCE_DIR");
+  return std::string(source != nullptr ? source : ".") + "/samples/" + name;
+}
+
+class RenderTest : public ui::qt::testing::QtBackendTest {
+ protected:
+  void SetUp() override {
+    QtBackendTest::SetUp();
+    std::string pattern = (std::filesystem::temp_directory_path() / "render-XXXXXX").string();
+    ports_ = ::mkdtemp(pattern.data());
+    portDir_.emplace("VANTOR_PORT_DIR", ports_.string());
+  }
+  void TearDown() override {
+    windows_.reset();
+    std::filesystem::remove_all(ports_);
+    QtBackendTest::TearDown();
+  }
+
+  void save(ui::TForm& form, const char* file) {
+    QDir().mkpath(renderDir());
+    const QImage image = ui::qt::renderForm(form);
+    const int menu = form.Menu() != nullptr ? ui::TForm::kMenuBarHeight : 0;
+    EXPECT_EQ(image.width(), form.ClientWidth());
+    EXPECT_GE(image.height(), form.ClientHeight() + menu - 4);
+    EXPECT_TRUE(ui::qt::saveFormPng(form, QDir(renderDir()).filePath(file).toStdString(),
+                                    ui::qt::Frame::TitleBar));
+  }
+
+  TForm1& start(std::vector<std::string> arguments) {
+    windows_.emplace(std::move(arguments));
+    windows_->Form1().show();
+    return windows_->Form1();
+  }
+
+  std::filesystem::path ports_;
+  std::optional<platform::testing::EnvGuard> portDir_;
+  std::optional<ProgramWindows> windows_;
+};
+
+TEST_F(RenderTest, MainWindowWithAFrameModelAndASampleList) {
+  TForm1& w = start({"VANTOR", "AUTOLOAD=" + sample("eeprom-write-read.iml")});
+  EXPECT_EQ(w.MsgStrGrid.Cells(kAddressColumn, 2), "A0");
+  save(w, "main-vantor.png");
+  w.hide();
+}
+
+TEST_F(RenderTest, MainWindowWithVantorQXAndItsIntControls) {
+  TForm1& w = start({"VANTOR/QX", "AUTOLOAD=" + sample("io-port.iml")});
+  EXPECT_TRUE(w.IntSignalGrpBox.Visible());
+  save(w, "main-qx.png");
+  w.setWidth(420);
+  save(w, "main-qx-narrow.png");
+  w.hide();
+}
+
+TEST_F(RenderTest, ChooserAndErrorWindow) {
+  TForm1& w = start({"VANTOR"});
+  windows_->Form2().ensurePeers();
+  save(windows_->Form2(), "chooser.png");
+  w.State.ErrorText = "Error: Command Line Argument \"BAUD57600\" Ignored";
+  windows_->ErrForm().Error.setCaption(w.State.ErrorText);
+  windows_->ErrForm().ensurePeers();
+  save(windows_->ErrForm(), "error-window.png");
+  w.hide();
+}
+
+}  // namespace
+}  // namespace msgcenter
