@@ -9,7 +9,7 @@
 
 #include "msgcenter/tests/list_file_test_support.h"
 #include "msgcenter/tests/main_window_fixture.h"
-#include "shared/tests/case_name.h"
+#include "platform/testing/case_name.h"
 #include "ui/headless.h"
 
 namespace msgcenter::test {
@@ -53,7 +53,7 @@ TEST_F(ListFileMenuTest, OpenLoadsTheListItsOptionsAndNamesTheFileInTheCaption) 
   EXPECT_EQ(dialog.Filter, "I2C Message List Files (*.iml)|*.iml");
   EXPECT_EQ(dialog.InitialDir, messageListFolder());
   EXPECT_EQ(messageListFolder(),
-            (folder_ / "data" / "Orrin/Vantor Message Center 5.5/Message Lists/").string());
+            (folder_.path() / "data" / "Orrin/Vantor Message Center 5.5/Message Lists/").string());
 }
 
 TEST_F(ListFileMenuTest, SendOnIntFromAFileStaysOnlyForAModelWithAnIntInput) {
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                         crlfLines({"Orrin I2C Message List File V2 ;ok", "End of Sequence"}),
                         "[Warning] Invalid I2C Message List File"},
         OpenFailureCase{"Empty", "empty.iml", "", "[Warning] Invalid I2C Message List File"}),
-    shared::caseName<OpenFailureCase>);
+    platform::testing::caseName);
 
 TEST_F(ListFileMenuTest, AFileCutShortLoadsWhatItHoldsAndSaysSo) {
   open(writeFile("cut.iml", crlfLines({"Orrin I2C Message List File V2", "$A0,W,Y,$0000,01,"})));
@@ -133,7 +133,7 @@ TEST_F(ListFileMenuTest, SaveWithoutAFileAsksForOneThenWritesThereWithoutAsking)
   const std::string expected =
       crlfLines({"Orrin I2C Message List File V2", "$A0,W,Y,$0064,01,02,", "$40,R,N,$EA60,FF,",
                  "AutoRepeat = ON", "SendOnInt = OFF", "End of Sequence"});
-  EXPECT_EQ(readFile(path("new.iml")), expected);
+  EXPECT_EQ(platform::testing::readFile(path("new.iml")), expected);
   EXPECT_EQ(form().Caption(), "Orrin Systems Corp. - Vantor Message Center - [new.iml]");
   ASSERT_EQ(headless().FileDialogs().size(), 1u);
   EXPECT_TRUE(headless().FileDialogs()[0].Save);
@@ -142,7 +142,8 @@ TEST_F(ListFileMenuTest, SaveWithoutAFileAsksForOneThenWritesThereWithoutAsking)
   fillList({"A0|W|01,02,|Y|100", "40|R|FF,|N|60000", "50|W||Y|0"});
   form().MenuFileSaveList.userClick();
   EXPECT_EQ(headless().FileDialogs().size(), 1u) << "the current file is written at once";
-  EXPECT_NE(readFile(path("new.iml")).find("$50,W,Y,$0000,\r\n"), std::string::npos);
+  EXPECT_NE(platform::testing::readFile(path("new.iml")).find("$50,W,Y,$0000,\r\n"),
+            std::string::npos);
 }
 
 TEST_F(ListFileMenuTest, SaveAfterNewListAsksForANameAgain) {
@@ -152,7 +153,8 @@ TEST_F(ListFileMenuTest, SaveAfterNewListAsksForANameAgain) {
   form().MenuFileSaveList.userClick();
   ASSERT_EQ(headless().FileDialogs().size(), 2u);
   EXPECT_TRUE(headless().FileDialogs()[1].Save);
-  EXPECT_EQ(readFile(path("two.iml")), kTwoMessages) << "cancelled: nothing written";
+  EXPECT_EQ(platform::testing::readFile(path("two.iml")), kTwoMessages)
+      << "cancelled: nothing written";
 }
 
 TEST_F(ListFileMenuTest, AVersionOneFileSavesAsVersionTwo) {
@@ -160,7 +162,7 @@ TEST_F(ListFileMenuTest, AVersionOneFileSavesAsVersionTwo) {
                                        "End of Sequence"})));
   EXPECT_EQ(listRows(), (Strings{"A0|W|10,20,|Y|500"}));
   form().MenuFileSaveList.userClick();
-  EXPECT_EQ(readFile(path("old.iml")),
+  EXPECT_EQ(platform::testing::readFile(path("old.iml")),
             crlfLines({"Orrin I2C Message List File V2", "$A0,W,Y,$01F4,10,20,", "AutoRepeat = OFF",
                        "SendOnInt = OFF", "End of Sequence"}));
 }
@@ -192,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SaveFailure,
                                                            "[List File Error] Cannot Open File"},
                                            SaveFailureCase{"DeviceFull", "full.iml", "/dev/full",
                                                            "[List File Error] Cannot Write File!"}),
-                         shared::caseName<SaveFailureCase>);
+                         platform::testing::caseName);
 
 }  // namespace
 }  // namespace msgcenter::test

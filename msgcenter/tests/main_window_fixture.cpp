@@ -1,32 +1,17 @@
 #include "msgcenter/tests/main_window_fixture.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "msgcenter/tests/list_file_test_support.h"
-#include "ui/application.h"
 
 namespace msgcenter::test {
-
-MainWindowTest::MainWindowTest() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "msgcenter-XXXXXX").string();
-  folder_ = ::mkdtemp(pattern.data());
-  dataHome_.emplace("XDG_DATA_HOME", (folder_ / "data").string());
-}
-
-MainWindowTest::~MainWindowTest() {
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
-}
 
 void MainWindowTest::TearDown() {
   if (windows_) {
     form().hide();
   }
   UiTest::TearDown();
-  windows_.reset();
-  memoryPorts_.clear();
 }
 
 TForm1& MainWindowTest::start(std::vector<std::string> arguments) {
@@ -72,20 +57,13 @@ void MainWindowTest::fillList(const std::vector<std::string>& rows) {
 }
 
 std::string MainWindowTest::path(const std::string& name) const {
-  return (folder_ / name).string();
+  return (folder_.path() / name).string();
 }
 
 std::string MainWindowTest::writeFile(const std::string& name, const std::string& bytes) const {
   std::ofstream out(path(name), std::ios::binary);
   out << bytes;
   return path(name);
-}
-
-std::string MainWindowTest::readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 std::vector<std::string> MainWindowTest::messages() {

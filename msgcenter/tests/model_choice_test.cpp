@@ -7,7 +7,7 @@
 
 #include "msgcenter/tests/main_window_fixture.h"
 #include "platform/clock.h"
-#include "shared/tests/case_name.h"
+#include "platform/testing/case_name.h"
 #include "ui/headless.h"
 
 namespace msgcenter::test {
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 true,
                                 false,
                                 true}),
-    shared::caseName<ModelCase>);
+    platform::testing::caseName);
 
 // Vantor/QX is the starting model of the table's rows; from another model it sets its own.
 TEST_F(MainWindowTest, VantorQXTakesTheFastestRateAndShowsItsIntControls) {
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Models, IntBoxes,
                                            IntBoxCase{"Dorrit", "DORRIT", false},
                                            IntBoxCase{"VantorNX", "VANTOR/NX", false},
                                            IntBoxCase{"Vantor", "VANTOR", false}),
-                         shared::caseName<IntBoxCase>);
+                         platform::testing::caseName);
 
 }  // namespace
 }  // namespace msgcenter::test

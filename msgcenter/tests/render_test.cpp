@@ -3,30 +3,19 @@
 // a frame-based model and for Vantor/QX with its /INT controls, the chooser and the error
 // window.
 
-#include <QDir>
 #include <QImage>
 #include <cstdlib>
-#include <filesystem>
 
 #include "msgcenter/adapter_chooser.h"
 #include "msgcenter/error_window.h"
 #include "msgcenter/main_window.h"
 #include "msgcenter/program_windows.h"
-#include "platform/tests/env_guard.h"
+#include "platform/testing/port_folder.h"
 #include "ui/qt/render.h"
-#include "ui/qt/tests/qt_fixture.h"
+#include "ui/qt/testing/qt_fixture.h"
 
 namespace msgcenter {
 namespace {
-
-QString renderDir() {
-  const char* dir = std::getenv("VANTOR_RENDER_DIR");
-  if (dir == nullptr || *dir == '\0') {
-    const char* build = std::getenv("VANTOR_BINARY_DIR");
-    return QDir(build != nullptr ? build : ".").filePath(QStringLiteral("renders"));
-  }
-  return QString::fromLocal8Bit(dir);
-}
 
 std::string sample(const char* name) {
   const char* source = std::getenv("VANTOR_SOURCE_DIR");
@@ -35,26 +24,17 @@ std::string sample(const char* name) {
 
 class RenderTest : public ui::qt::testing::QtBackendTest {
  protected:
-  void SetUp() override {
-    QtBackendTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "render-XXXXXX").string();
-    ports_ = ::mkdtemp(pattern.data());
-    portDir_.emplace("VANTOR_PORT_DIR", ports_.string());
-  }
   void TearDown() override {
     windows_.reset();
-    std::filesystem::remove_all(ports_);
     QtBackendTest::TearDown();
   }
 
   void save(ui::TForm& form, const char* file) {
-    QDir().mkpath(renderDir());
     const QImage image = ui::qt::renderForm(form);
     const int menu = form.Menu() != nullptr ? ui::TForm::kMenuBarHeight : 0;
     EXPECT_EQ(image.width(), form.ClientWidth());
     EXPECT_GE(image.height(), form.ClientHeight() + menu - 4);
-    EXPECT_TRUE(ui::qt::saveFormPng(form, QDir(renderDir()).filePath(file).toStdString(),
-                                    ui::qt::Frame::TitleBar));
+    EXPECT_TRUE(ui::qt::testing::saveReviewPng(form, file));
   }
 
   TForm1& start(std::vector<std::string> arguments) {
@@ -63,8 +43,7 @@ class RenderTest : public ui::qt::testing::QtBackendTest {
     return windows_->Form1();
   }
 
-  std::filesystem::path ports_;
-  std::optional<platform::testing::EnvGuard> portDir_;
+  platform::testing::PortFolder ports_;  // empty: no real device is probed
   std::optional<ProgramWindows> windows_;
 };
 

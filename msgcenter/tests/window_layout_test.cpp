@@ -12,7 +12,7 @@
 #include "msgcenter/adapter_chooser.h"
 #include "msgcenter/error_window.h"
 #include "msgcenter/tests/main_window_fixture.h"
-#include "shared/tests/case_name.h"
+#include "platform/testing/case_name.h"
 
 namespace msgcenter::test {
 namespace {
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WidthCase{"VantorQXWithoutBeepOn", "VANTOR/QX", 470},
                       WidthCase{"VantorQXWithoutStopOn", "VANTOR/QX", 420},
                       WidthCase{"VantorNarrow", "VANTOR", 400}),
-    shared::caseName<WidthCase>);
+    platform::testing::caseName);
 
 TEST_F(MainWindowTest, TheSerialNumberBoxFitsTheDeviceGroup) {
   TForm1& w = start({"VANTORDLL/USB"});

@@ -10,19 +10,19 @@
 #include "examples/eeprom_window/program_windows.h"
 #include "examples/eeprom_window/settings_dialog.h"
 #include "platform/memory_port.h"
-#include "shared/tests/port_fixture.h"
+#include "platform/testing/port_folder.h"
 #include "sim/adapter.h"
 #include "sim/devices.h"
 #include "sim/memory_transport.h"
 #include "ui/application.h"
-#include "ui/tests/ui_fixture.h"
+#include "ui/testing/form_fixture.h"
 
 namespace eeprom_window {
 namespace {
 
 constexpr int kPort = 9;
 
-class EepromWindowTest : public ui::test::UiTest {
+class EepromWindowTest : public ui::testing::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
@@ -65,7 +65,7 @@ class EepromWindowTest : public ui::test::UiTest {
     return std::string(eeprom.contents().begin(), eeprom.contents().begin() + length);
   }
 
-  shared::testing::PortFolder ports_;  // no port number reaches a real device
+  platform::testing::PortFolder ports_;  // no port number reaches a real device
   std::optional<ProgramWindows> windows_;
   std::optional<sim::Adapter> adapter_;
   std::optional<sim::MemoryTransport> line_;

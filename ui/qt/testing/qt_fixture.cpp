@@ -1,13 +1,16 @@
 #include "ui/qt/testing/qt_fixture.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMimeDatabase>
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QTimer>
+#include <cstdlib>
 #include <memory>
 
+#include "ui/qt/render.h"
 #include "ui/qt/widget_peer.h"
 
 namespace ui::qt::testing {
@@ -98,6 +101,17 @@ bool QtBackendTest::spinUntil(const std::function<bool()>& done, int timeoutMs) 
 void QtBackendTest::spin() {
   QApplication::sendPostedEvents();
   QApplication::processEvents();
+}
+
+bool saveReviewPng(TForm& form, const std::string& file) {
+  const char* chosen = std::getenv("VANTOR_RENDER_DIR");
+  const char* build = std::getenv("VANTOR_BINARY_DIR");
+  const QDir folder(chosen != nullptr && *chosen != '\0'
+                        ? QString::fromLocal8Bit(chosen)
+                        : QDir(build != nullptr ? build : ".").filePath(QStringLiteral("renders")));
+  return QDir().mkpath(folder.path()) &&
+         saveFormPng(form, folder.filePath(QString::fromStdString(file)).toStdString(),
+                     Frame::TitleBar);
 }
 
 QWidget* widgetOf(const TComponent& component) {

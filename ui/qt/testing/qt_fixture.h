@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "platform/testing/leak_guard.h"
 #include "ui/qt/qt_backend.h"
@@ -30,6 +31,10 @@ class QtBackendTest : public ::testing::Test {
   platform::testing::LeakGuard guard_;
   QtBackend* backend_ = nullptr;
 };
+
+// Renders the form with a title bar into `file` (a name) in the folder for review:
+// $VANTOR_RENDER_DIR, else renders/ in the build folder. False when it could not be written.
+bool saveReviewPng(TForm& form, const std::string& file);
 
 // The widget that shows a control, or nullptr.
 QWidget* widgetOf(const TComponent& component);
