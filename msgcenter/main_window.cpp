@@ -3,6 +3,8 @@
 
 #include "msgcenter/main_window.h"
 
+#include <algorithm>
+#include <array>
 #include <ostream>
 
 #include "msgcenter/data_folders.h"
@@ -89,11 +91,10 @@ void TForm1::FormCreate() {
   ui::Application().setHintHidePause(5000);
   State.EditedMessage = EditedMessage{};
   State.VarClockControl = 0;
-  for (int col : {4, 5}) {
-    MsgStrGrid.setColWidths(col, kColumnWidths[static_cast<std::size_t>(col)]);
-  }
-  for (int col : {0, 1, 2}) {
-    MsgStrGrid.setColWidths(col, kColumnWidths[static_cast<std::size_t>(col)]);
+  for (int col = 0; col < kMessageColumns; ++col) {
+    if (col != kDataColumn) {
+      MsgStrGrid.setColWidths(col, kColumnWidths[static_cast<std::size_t>(col)]);
+    }
   }
   for (int row = 0; row < MsgStrGrid.RowCount(); ++row) {
     MsgStrGrid.setCells(kNumberColumn, row, std::to_string(row + 1));
@@ -103,8 +104,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormShow() {
-  // The command line is applied once, when the window is first shown (also after a restore
-  // the window is shown again).
+  // The command line is applied once: the window is shown again after it was minimized.
   if (shownBefore_) {
     return;
   }

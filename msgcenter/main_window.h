@@ -368,6 +368,7 @@ class TForm1 : public ui::TForm {
   // Checks the model's radio button, which runs its choice handler as a click does.
   void selectModel(shared::AdapterModel model);
   ui::TRadioButton& modelButton(shared::AdapterModel model);
+  const ui::TRadioButton& modelButton(shared::AdapterModel model) const;
 
   // ---- The message list (main_window_messages.cpp) --------------------------------------
   void MsgStrGridDblClick();

@@ -2,6 +2,8 @@
 // button and pause, Refresh, the serial-number box, and the rule that keeps the /INT boxes
 // checked only for the models with an /INT input.
 
+#include <utility>
+
 #include "msgcenter/main_window.h"
 #include "msgcenter/options_menu.h"
 #include "platform/clock.h"
@@ -18,7 +20,7 @@ constexpr platform::Millis kDiscoveryPauseMs = 1000;
 
 }  // namespace
 
-ui::TRadioButton& TForm1::modelButton(AdapterModel model) {
+const ui::TRadioButton& TForm1::modelButton(AdapterModel model) const {
   switch (model) {
     case AdapterModel::Vantor:
       return VantorButton;
@@ -40,9 +42,13 @@ ui::TRadioButton& TForm1::modelButton(AdapterModel model) {
   return VantorKXButton;
 }
 
+ui::TRadioButton& TForm1::modelButton(AdapterModel model) {
+  return const_cast<ui::TRadioButton&>(std::as_const(*this).modelButton(model));
+}
+
 AdapterModel TForm1::SelectedModel() const {
   for (const shared::AdapterModelInfo& info : shared::adapterModels()) {
-    if (const_cast<TForm1*>(this)->modelButton(info.Model).Checked()) {
+    if (modelButton(info.Model).Checked()) {
       return info.Model;
     }
   }
