@@ -4,7 +4,7 @@
 // window.
 
 #include <QImage>
-#include <cstdlib>
+#include <filesystem>
 
 #include "msgcenter/adapter_chooser.h"
 #include "msgcenter/error_window.h"
@@ -18,8 +18,7 @@ namespace msgcenter {
 namespace {
 
 std::string sample(const char* name) {
-  const char* source = std::getenv("VANTOR_SOURCE_DIR");
-  return std::string(source != nullptr ? source : ".") + "/samples/" + name;
+  return std::string(VANTOR_SAMPLE_FOLDER) + name;
 }
 
 class RenderTest : public ui::qt::testing::QtBackendTest {
@@ -37,6 +36,13 @@ class RenderTest : public ui::qt::testing::QtBackendTest {
     EXPECT_TRUE(ui::qt::testing::saveReviewPng(form, file));
   }
 
+  // A box on the Qt backend waits for a user: a list that cannot be loaded must fail the test
+  // instead.
+  TForm1& startWithList(const std::string& model, const char* list) {
+    EXPECT_TRUE(std::filesystem::exists(sample(list))) << sample(list);
+    return start({model, "AUTOLOAD=" + sample(list)});
+  }
+
   TForm1& start(std::vector<std::string> arguments) {
     windows_.emplace(std::move(arguments));
     windows_->Form1().show();
@@ -48,14 +54,14 @@ class RenderTest : public ui::qt::testing::QtBackendTest {
 };
 
 TEST_F(RenderTest, MainWindowWithAFrameModelAndASampleList) {
-  TForm1& w = start({"VANTOR", "AUTOLOAD=" + sample("eeprom-write-read.iml")});
+  TForm1& w = startWithList("VANTOR", "eeprom-write-read.iml");
   EXPECT_EQ(w.MsgStrGrid.Cells(kAddressColumn, 2), "A0");
   save(w, "main-vantor.png");
   w.hide();
 }
 
 TEST_F(RenderTest, MainWindowWithVantorQXAndItsIntControls) {
-  TForm1& w = start({"VANTOR/QX", "AUTOLOAD=" + sample("io-port.iml")});
+  TForm1& w = startWithList("VANTOR/QX", "io-port.iml");
   EXPECT_TRUE(w.IntSignalGrpBox.Visible());
   save(w, "main-qx.png");
   w.setWidth(420);

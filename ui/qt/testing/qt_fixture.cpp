@@ -105,10 +105,8 @@ void QtBackendTest::spin() {
 
 bool saveReviewPng(TForm& form, const std::string& file) {
   const char* chosen = std::getenv("VANTOR_RENDER_DIR");
-  const char* build = std::getenv("VANTOR_BINARY_DIR");
-  const QDir folder(chosen != nullptr && *chosen != '\0'
-                        ? QString::fromLocal8Bit(chosen)
-                        : QDir(build != nullptr ? build : ".").filePath(QStringLiteral("renders")));
+  const QDir folder(chosen != nullptr && *chosen != '\0' ? QString::fromLocal8Bit(chosen)
+                                                         : QStringLiteral(VANTOR_RENDER_FOLDER));
   return QDir().mkpath(folder.path()) &&
          saveFormPng(form, folder.filePath(QString::fromStdString(file)).toStdString(),
                      Frame::TitleBar);
