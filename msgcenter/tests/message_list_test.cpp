@@ -20,19 +20,18 @@ class MessageListTest : public MainWindowTest {
     start({"VANTOR"});
   }
 
-  // The editor, as the user fills it in: `message` is what OK stores; nullopt cancels.
+  // The editor as the grid meets it: it shows EditedMessage and, on OK, leaves the message the
+  // user composed there (`message`); nullopt cancels.
   void expectEditor(std::optional<EditedMessage> message, EditedMessage* shown = nullptr) {
-    headless().expectModal<TEditMsgDlg>([this, message, shown](TEditMsgDlg& dialog) {
+    headless().expectModal<TEditMsgDlg>([this, message, shown](TEditMsgDlg&) {
       if (shown != nullptr) {
         *shown = form().State.EditedMessage;
       }
       if (!message) {
-        dialog.CancelBtn.userClick();
-        return ui::mrNone;
+        return ui::mrCancel;
       }
       form().State.EditedMessage = *message;
-      dialog.VisibleOKBtn.userClick();
-      return ui::mrNone;
+      return ui::mrOk;
     });
   }
 
