@@ -123,19 +123,19 @@ class TForm1 : public ui::TForm {
   UI_CONTROL(ui::TListBox, SNListBox, this, {.Bounds = {0, 0, 0, 0}, .Visible = false});
 
   UI_CONTROL(ui::TGroupBox, IntSignalGrpBox, this,
-             {.Caption = "/INT Signal", .Bounds = {222, 144, 112, 42}, .Visible = false});
+             {.Caption = "/INT Signal", .Bounds = {222, 144, 118, 42}, .Visible = false});
   UI_CONTROL(ui::TCheckBox, IntMonitor, &IntSignalGrpBox,
              {.Caption = "Monitor",
-              .Bounds = {6, 20, 62, 17},
+              .Bounds = {6, 20, 66, 17},
               .Hint = "Enable /INT Signal Monitor"});
   UI_CONTROL(ui::TShape, AlertLED, &IntSignalGrpBox,
-             {.Bounds = {72, 23, 11, 11},
+             {.Bounds = {74, 23, 11, 11},
               .Hint = "Current /INT Signal Level (Red = Asserted) (Vantor/QX ONLY).",
               .Shape = ui::stCircle,
               .BrushColor = ui::clWhite});
   UI_CONTROL(ui::TLabel, Label10, &IntSignalGrpBox,
              {.Caption = "Level",
-              .Bounds = {86, 22, 24, 13},
+              .Bounds = {88, 22, 26, 13},
               .Hint = "Current /INT Signal Level (Red = Asserted) (Vantor/QX ONLY)."});
 
   // ---- Reactions to the adapter's reports ------------------------------------------------
@@ -159,24 +159,24 @@ class TForm1 : public ui::TForm {
 
   // One row shorter while "/INT Assert" is hidden.
   UI_CONTROL(ui::TGroupBox, BeepOnGrpBox, this,
-             {.Caption = "Beep On", .Bounds = {436, 48, 84, 112}});
+             {.Caption = "Beep On", .Bounds = {436, 48, 88, 112}});
   UI_CONTROL(ui::TCheckBox, BeepOnBusy, &BeepOnGrpBox,
-             {.Caption = "Busy", .Bounds = {6, 18, 76, 17}, .Hint = "Beep on Vantor Busy."});
+             {.Caption = "Busy", .Bounds = {6, 18, 80, 17}, .Hint = "Beep on Vantor Busy."});
   UI_CONTROL(ui::TCheckBox, BeepOnArbLoss, &BeepOnGrpBox,
              {.Caption = "Arb. Loss",
-              .Bounds = {6, 36, 76, 17},
+              .Bounds = {6, 36, 80, 17},
               .Hint = "Beep on Vantor Arbitration Loss."});
   UI_CONTROL(ui::TCheckBox, BeepOnNak, &BeepOnGrpBox,
              {.Caption = "Slave Nak",
-              .Bounds = {6, 54, 76, 17},
+              .Bounds = {6, 54, 80, 17},
               .Hint = "Beep on Slave Negative Acknowledgement."});
   UI_CONTROL(ui::TCheckBox, BeepOnAlert, &BeepOnGrpBox,
              {.Caption = "/INT Assert",
-              .Bounds = {6, 72, 76, 17},
+              .Bounds = {6, 72, 80, 17},
               .Hint = "Beep on /INT Signal Assert (Vantor/QX, /LX, /KX)."});
   UI_CONTROL(ui::TCheckBox, BeepOnBusError, &BeepOnGrpBox,
              {.Caption = "Bus Error",
-              .Bounds = {6, 90, 76, 17},
+              .Bounds = {6, 90, 80, 17},
               .Hint = "Beep on Invalid Bus Signal Detected."});
 
   // ---- Link and sending --------------------------------------------------------------------
@@ -194,7 +194,7 @@ class TForm1 : public ui::TForm {
               .Enabled = false});
   UI_CONTROL(ui::TCheckBox, AutoRepeat, this,
              {.Caption = "Auto Repeat",
-              .Bounds = {232, 226, 84, 17},
+              .Bounds = {230, 226, 90, 17},
               .Hint = "Automatic Resend Messages."});
   // At the right end of this row, the one place every width of the window leaves free.
   UI_CONTROL(ui::TButton, ResizeBtn, this,

@@ -12,6 +12,7 @@
 #include "msgcenter/program_windows.h"
 #include "platform/testing/port_folder.h"
 #include "ui/qt/render.h"
+#include "ui/qt/testing/form_review.h"
 #include "ui/qt/testing/qt_fixture.h"
 
 namespace msgcenter {
@@ -28,12 +29,15 @@ class RenderTest : public ui::qt::testing::QtBackendTest {
     QtBackendTest::TearDown();
   }
 
-  void save(ui::TForm& form, const char* file) {
+  // `expected`: faults drawn that way on purpose.
+  void save(ui::TForm& form, const char* file, std::vector<std::string> expected = {}) {
     const QImage image = ui::qt::renderForm(form);
     const int menu = form.Menu() != nullptr ? ui::TForm::kMenuBarHeight : 0;
     EXPECT_EQ(image.width(), form.ClientWidth());
     EXPECT_GE(image.height(), form.ClientHeight() + menu - 4);
-    EXPECT_TRUE(ui::qt::testing::saveReviewPng(form, file));
+    EXPECT_TRUE(ui::qt::testing::saveForReview(form, file));
+    const std::vector<std::string> faults = ui::qt::testing::layoutFaults(form);
+    EXPECT_EQ(faults, expected) << file;
   }
 
   // A box on the Qt backend waits for a user: a list that cannot be loaded must fail the test
@@ -72,7 +76,8 @@ TEST_F(RenderTest, MainWindowWithVantorQXAndItsIntControls) {
 TEST_F(RenderTest, ChooserAndErrorWindow) {
   TForm1& w = start({"VANTOR"});
   windows_->Form2().ensurePeers();
-  save(windows_->Form2(), "chooser.png");
+  // The raised 2 of "I2C" sits in the gap left for it in the line below.
+  save(windows_->Form2(), "chooser.png", {"Label3 overlaps Label2"});
   w.State.ErrorText = "Error: Command Line Argument \"BAUD57600\" Ignored";
   windows_->ErrForm().Error.setCaption(w.State.ErrorText);
   windows_->ErrForm().ensurePeers();

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <cstdlib>
 
 #include "ui/qt/render.h"
@@ -13,8 +14,9 @@
 namespace ui::qt::testing {
 namespace {
 
-// A group box's title has a few pixels of frame on either side.
+// A group box's title has a few pixels of frame on either side, and so has a button's caption.
 constexpr int kGroupTitleMargins = 16;
+constexpr int kButtonTextMargins = 8;
 
 bool showsText(const QWidget& widget) {
   return qobject_cast<const QLabel*>(&widget) != nullptr ||
@@ -25,6 +27,11 @@ bool showsText(const QWidget& widget) {
 int neededWidth(const QWidget& widget) {
   if (const auto* box = qobject_cast<const QGroupBox*>(&widget)) {
     return box->fontMetrics().horizontalAdvance(box->title()) + kGroupTitleMargins;
+  }
+  if (const auto* button = qobject_cast<const QPushButton*>(&widget)) {
+    // The style's size hint asks every captioned button for a minimum width that a short
+    // caption such as "Exit" does not need.
+    return button->fontMetrics().horizontalAdvance(button->text()) + kButtonTextMargins;
   }
   return widget.sizeHint().width();
 }

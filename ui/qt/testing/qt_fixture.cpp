@@ -103,15 +103,6 @@ void QtBackendTest::spin() {
   QApplication::processEvents();
 }
 
-bool saveReviewPng(TForm& form, const std::string& file) {
-  const char* chosen = std::getenv("VANTOR_RENDER_DIR");
-  const QDir folder(chosen != nullptr && *chosen != '\0' ? QString::fromLocal8Bit(chosen)
-                                                         : QStringLiteral(VANTOR_RENDER_FOLDER));
-  return QDir().mkpath(folder.path()) &&
-         saveFormPng(form, folder.filePath(QString::fromStdString(file)).toStdString(),
-                     Frame::TitleBar);
-}
-
 QWidget* widgetOf(const TComponent& component) {
   WidgetPeer* peer = widgetPeerOf(&component);
   return peer != nullptr ? peer->Widget() : nullptr;

@@ -32,10 +32,6 @@ class QtBackendTest : public ::testing::Test {
   QtBackend* backend_ = nullptr;
 };
 
-// Renders the form with a title bar into `file` (a name) in the folder for review:
-// $VANTOR_RENDER_DIR, else renders/ in the build folder. False when it could not be written.
-bool saveReviewPng(TForm& form, const std::string& file);
-
 // The widget that shows a control, or nullptr.
 QWidget* widgetOf(const TComponent& component);
 template <class W>
