@@ -1,5 +1,7 @@
 #include "msgcenter/frame_link_record.h"
 
+#include "msgcenter/message_row.h"
+
 namespace msgcenter {
 
 namespace {
@@ -37,6 +39,10 @@ I2CLinkRecord frameLinkRecord(shared::AdapterModel model, std::uint8_t comPortNo
                           : kFixedBusTimeOutMs;
   record.MasterBitRate =
       options.FrameClock == shared::FrameClock::k100kHz ? kBitRate100kHz : kBitRate12_5kHz;
+  // Host-side buffers only (never sent to the adapter): they hold the largest message the
+  // program builds, where the library's minimum of 512 would refuse a longer one.
+  record.MasterRxBufSize = static_cast<std::uint32_t>(kMaxMessageBytes);
+  record.MasterTxBufSize = static_cast<std::uint32_t>(kMaxMessageBytes);
   record.SlaveRxBufSize = kSlaveRxBufSize;
   return record;
 }

@@ -36,6 +36,11 @@ TForm1::TForm1(ProgramWindows& windows, std::vector<std::string> arguments)
   Button1.OnClick = [this] { Button1Click(); };
   DataBox.OnChange = [this] { DataBoxChange(); };
   Timer1.OnTimer = [this] { Timer1Timer(); };
+  Timer2.OnTimer = [this] { Timer2Timer(); };
+  RetryTimer.OnTimer = [this] { RetryTimerTimer(); };
+  OpenLinkBtn.OnClick = [this] { OpenLinkBtnClick(); };
+  CloseLinkBtn.OnClick = [this] { CloseLinkBtnClick(); };
+  MasterTxBtn.OnClick = [this] { MasterTxBtnClick(); };
 
   VantorButton.OnClick = [this] { VantorButtonClick(); };
   VantorDUButton.OnClick = [this] { VantorButtonClick(); };
@@ -86,6 +91,12 @@ TForm1::TForm1(ProgramWindows& windows, std::vector<std::string> arguments)
 void TForm1::FormCreate() {
   State.PendingOperation.clear();
   State.ResyncAttempt = 1;
+  State.Assembler.emplace(
+      shared::ResponseAssembler::kMsgCenterLineLimit,
+      [this](const shared::ResponseLine& line) { HandleResponseLine(line); },
+      [this] { InitAsciiAdapter(); });
+  ui::Application().setOnMessage(
+      [this](const platform::Message& message) { return AppMessageHandler(message); });
   ComPortListBox.setItemIndex(1);
   ComPortListBox.setItemIndex(0);
   ui::Application().setHintHidePause(5000);
@@ -201,35 +212,16 @@ void TForm1::FormClose(ui::TCloseAction& /*action*/) {
   Timer1.setEnabled(false);
   Timer2.setEnabled(false);
   RetryTimer.setEnabled(false);
+  if (State.ReaderRunning()) {
+    State.Reader->halt();
+  }
+  if (State.SerialPort.isOpen()) {
+    State.SerialPort.close();
+  }
 }
 
 void TForm1::Button1Click() {
   QuickStart1Click();
-}
-
-void TForm1::Timer1Timer() {
-  if (State.AutoSendPending) {
-    State.AutoSendPending = false;
-    Timer1.setEnabled(false);
-    MasterTxBtn.click();
-    return;
-  }
-  if (State.AutoExitClosePending) {
-    State.AutoExitClosePending = false;
-    Timer1.setEnabled(false);
-    if (!State.AutoSaveFileName.empty()) {
-      MenuFileSaveListClick();
-    }
-    CloseLinkBtn.click();
-    return;
-  }
-  if (State.AutoExitQuitPending) {
-    State.AutoExitQuitPending = false;
-    Timer1.setEnabled(false);
-    MenuFileExitClick();
-    return;
-  }
-  Timer1.setEnabled(false);
 }
 
 int TForm1::ExitStatus() const {

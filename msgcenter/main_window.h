@@ -9,16 +9,25 @@
 //   main_window_messages.cpp    the message list on the grid
 //   main_window_list_files.cpp  the File menu's list commands
 //   main_window_menus.cpp       Options, Logs, Help, automation scripts, Exit
+//   main_window_link.cpp        the link's open and close in both transports, the watchdog
+//   main_window_sequencer.cpp   sending the list: Send/Stop, delays, retries, the exit chain
+//   main_window_events.cpp      the adapter's reports of both transports
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "msgcenter/adapter_events.h"
 #include "msgcenter/link_options.h"
+#include "msgcenter/link_steps.h"
 #include "msgcenter/list_file.h"
 #include "msgcenter/main_window_layout.h"
 #include "msgcenter/message_row.h"
 #include "msgcenter/program_state.h"
+#include "msgcenter/warning_report.h"
+#include "platform/loop.h"
 #include "shared/adapter_models.h"
 #include "shared/port_discovery.h"
 #include "ui/controls.h"
@@ -37,6 +46,8 @@ class TForm1 : public ui::TForm {
   // `windows` owns every window of the program and outlives this one; `arguments` is the
   // command line, applied when the window is first shown.
   TForm1(ProgramWindows& windows, std::vector<std::string> arguments);
+  // A frame-based link still open is closed, as the library does when the program ends.
+  ~TForm1() override;
 
   static constexpr int kInitialMessageRows = 50;
   // Deletes shrink the grid, but not below this.
@@ -346,8 +357,6 @@ class TForm1 : public ui::TForm {
   void ResizeBtnClick();
   void Button1Click();
   void DataBoxChange();
-  // The command line's deferred steps; the sequencer's delay ticks come with the link.
-  void Timer1Timer();
   // The exit status of the program if it ended now.
   int ExitStatus() const;
 
@@ -362,7 +371,6 @@ class TForm1 : public ui::TForm {
   void ComPortListBoxClick();
   void SendOnAlertClick();
   void BeepOnAlertClick();
-  void IntMonitorClick();
   // The model whose radio button is checked (there is no other record of it).
   shared::AdapterModel SelectedModel() const;
   // Checks the model's radio button, which runs its choice handler as a click does.
@@ -408,6 +416,40 @@ class TForm1 : public ui::TForm {
   // The check marks and values the next open of the link reads.
   LinkOptions linkOptions() const;
 
+  // ---- The link (main_window_link.cpp) ---------------------------------------------------
+  void OpenLinkBtnClick();
+  void OpenFrameLink();
+  void OpenAsciiLink();
+  // Run by the line assembler on "*" while it is awaited.
+  void InitAsciiAdapter();
+  void CloseLinkBtnClick();
+  void ClosePortAndReset();
+  // The response watchdog expired.
+  void Timer2Timer();
+  void IntMonitorClick();
+
+  // ---- The sequencer (main_window_sequencer.cpp) -----------------------------------------
+  void MasterTxBtnClick();
+  void SendCurrentMessage();
+  void AdvanceAfterMessage();
+  void RetryCurrentMessage();
+  // The delay ticks between messages, and the command line's deferred steps.
+  void Timer1Timer();
+  void RetryTimerTimer();
+  void StopSending();
+  void SendOnInterrupt();
+  void ResumeAfterOpen();
+  void AutoExitAfterClose();
+
+  // ---- The adapter's reports (main_window_events.cpp) ------------------------------------
+  // The application's message hook: message 1024 carries an event code; every message goes
+  // on to its normal handling.
+  bool AppMessageHandler(const platform::Message& message);
+  // An event code of the link library, or a received byte of an ASCII model.
+  void HandleAdapterEvent(std::uint16_t value);
+  // The check boxes the event handling reads.
+  EventOptions eventOptions() const;
+
  private:
   // ParseCommandLine through the window's own handlers (main_window_command_line.cpp).
   void applyCommandLine();
@@ -427,6 +469,35 @@ class TForm1 : public ui::TForm {
                        const std::string& errorCaption);
   void showListFileWarning(const std::string& text);
   void noteUnattendedFailure();
+
+  // The link: the steps of a sequence carried out in order, each step's failure handled as it
+  // says; false when a failure ended the sequence.
+  bool runLinkSteps(const std::vector<LinkStep>& steps);
+  // Ignored when the step succeeded (or its failure does not matter); otherwise how its failure
+  // is handled.
+  StepFailure runLinkStep(const LinkStep& step);
+  // One write of a command to an ASCII adapter; true when it completed.
+  bool writeToAdapter(std::string_view text);
+  void restartWatchdog();
+  void showWarning(const WarningReport& warning);
+  // The link could not be opened or was lost: an unattended run saves its list and ends.
+  void endUnattendedRunAfterLinkLoss();
+  // The list halted where only the user could go on: an unattended run stops it and goes on
+  // with its exit chain.
+  void endUnattendedListIfHalted();
+  // The sequencer's end of the list: the button back to "Send", row 0, and the exit chain.
+  void finishList();
+  // AUTOEXIT: save the list and close the link on Timer1's next tick, then end.
+  void startExitChain();
+  bool asciiModelSelected() const;
+
+  // The adapter's reports: a complete ASCII line, and an event code of either transport.
+  void HandleResponseLine(const shared::ResponseLine& line);
+  // `asciiLine`: the reply that stands for the code, on an ASCII link.
+  void handleEventCode(std::uint16_t code, std::string_view asciiLine = {});
+  void applyListDecision(const ListDecision& decision);
+  void storeReceivedData(std::string_view asciiLine);
+  void answerSlaveRequest();
 
   ProgramWindows& windows_;
   std::vector<std::string> arguments_;

@@ -141,11 +141,4 @@ void TForm1::BeepOnAlertClick() {
   }
 }
 
-// On an open link the monitor's new setting is sent at once; that comes with the link.
-void TForm1::IntMonitorClick() {
-  if (IntMonitor.Checked() && !keepsIntChecks(SelectedModel())) {
-    IntMonitor.setChecked(false);
-  }
-}
-
 }  // namespace msgcenter

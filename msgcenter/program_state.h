@@ -4,10 +4,16 @@
 // message list in the grid, the options in their check boxes).
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "msgcenter/message_row.h"
 #include "msgcenter/unattended_run.h"
+#include "platform/serial_port.h"
+#include "shared/ascii_protocol.h"
+#include "shared/com_thread.h"
+#include "vtlink/vtlink.h"
 
 namespace msgcenter {
 
@@ -49,9 +55,24 @@ struct ProgramState {
   // What an unattended run saw, for its exit status.
   UnattendedRunRecorder RunReports;
 
-  // The link work adds here the serial port, the reader with its running flag, the response
-  // assembler (which holds the flag that the open handshake waits for "*"), the link record
-  // and the log file path.
+  // ---- The link ----------------------------------------------------------------------------
+  // An ASCII model's port, and its reader: made at each open, halted before the port closes.
+  // (Declared in this order so that the reader goes before the port it reads.)
+  platform::SerialPort SerialPort;
+  std::unique_ptr<shared::TComThread> Reader;
+  // The ASCII replies as lines; it also holds the flag that the open handshake waits for "*".
+  // The main window makes it with its line handler and its initialisation step.
+  std::optional<shared::ResponseAssembler> Assembler;
+  // A frame-based model's open parameters, and the log file path the record points to, which
+  // must outlive the link.
+  I2CLinkRecord LinkRecord{};
+  std::string LogFilePath;
+
+  // Bytes the reader has handed over since the program started: what arrived from the
+  // adapter, for a test or a soak that checks nothing is lost.
+  std::uint64_t ReceivedByteCount = 0;
+
+  bool ReaderRunning() const { return Reader != nullptr && Reader->Running(); }
 };
 
 }  // namespace msgcenter

@@ -39,9 +39,10 @@ TEST_P(FrameLinkRecord, CarriesTheOpenParametersAndNothingElse) {
   EXPECT_EQ(record.HostSlaveAddr, 0xFE);
   EXPECT_EQ(record.BusTimeOut, c.busTimeOut);
   EXPECT_EQ(record.MasterBitRate, c.bitRate);
-  // The library's minimum of 512 for the three buffers, one hundred bytes for slave messages.
-  EXPECT_EQ(record.MasterRxBufSize, 0u);
-  EXPECT_EQ(record.MasterTxBufSize, 0u);
+  // The master buffers hold the longest message the program builds; the library's minimum of
+  // 512 for the slave answer, one hundred bytes for slave messages.
+  EXPECT_EQ(record.MasterRxBufSize, 999u);
+  EXPECT_EQ(record.MasterTxBufSize, 999u);
   EXPECT_EQ(record.SlaveTxBufSize, 0u);
   EXPECT_EQ(record.SlaveRxBufSize, 100u);
   EXPECT_EQ(record.MasterArbRetry, 0);

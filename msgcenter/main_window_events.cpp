@@ -1,0 +1,222 @@
+// The adapter's reports, one entry for both transports: the link library's event codes (by its
+// callback, or by message 1024 on the application's message hook) and the bytes the reader
+// hands over from an ASCII adapter, which the line assembler turns into replies. Each report is
+// shown in the status line, may beep, and hands the list or the link on as its rule says.
+
+#include <array>
+
+#include "msgcenter/link_watchdog.h"
+#include "msgcenter/main_window.h"
+#include "ui/application.h"
+#include "vtlink/vtlink.h"
+
+namespace msgcenter {
+
+namespace {
+
+// `I2CGetMasterRxMsg` copies into this; it is asked for far fewer bytes.
+constexpr std::size_t kReceiveBufferSize = 2000;
+
+}  // namespace
+
+bool TForm1::AppMessageHandler(const platform::Message& message) {
+  if (message.msg == kAdapterEventMessage) {
+    HandleAdapterEvent(static_cast<std::uint16_t>(message.wparam & 0xFFFF));
+  }
+  return false;  // every message goes on to its normal handling
+}
+
+void TForm1::HandleAdapterEvent(std::uint16_t value) {
+  if (asciiModelSelected()) {
+    ++State.ReceivedByteCount;
+    State.Assembler->Feed(static_cast<std::uint8_t>(value & 0xFF));
+    return;
+  }
+  handleEventCode(value);
+}
+
+EventOptions TForm1::eventOptions() const {
+  return {.BeepOnBusy = BeepOnBusy.Checked(),
+          .BeepOnArbLoss = BeepOnArbLoss.Checked(),
+          .BeepOnNak = BeepOnNak.Checked(),
+          .BeepOnAlert = BeepOnAlert.Checked(),
+          .BeepOnBusError = BeepOnBusError.Checked(),
+          .StopOnBusy = StopOnBusy.Checked(),
+          .StopOnArbLoss = StopOnArbLoss.Checked(),
+          .StopOnNak = StopOnNak.Checked(),
+          .StopOnBusError = StopOnBusError.Checked(),
+          .SendOnAlert = SendOnAlert.Checked()};
+}
+
+void TForm1::HandleResponseLine(const shared::ResponseLine& line) {
+  if (const std::optional<std::uint16_t> code = shared::eventCodeOf(line.Token)) {
+    if (shared::endsWait(line.Token)) {
+      Timer2.setEnabled(false);
+    }
+    handleEventCode(*code, line.Text);
+    return;
+  }
+  const ReplyRule rule = replyRule(line);
+  if (rule.StopsWatchdog) {
+    Timer2.setEnabled(false);
+  }
+  State.RunReports.note(rule.Report);
+  switch (rule.Action) {
+    case ReplyAction::None:
+      return;
+    case ReplyAction::ShowStatus:
+      DataBox.setText(rule.StatusText);
+      return;
+    case ReplyAction::LinkClosed:
+      State.PendingOperation.clear();
+      ClosePortAndReset();
+      DataBox.setText(rule.StatusText);
+      if (State.AutoExitMode) {
+        AutoExitAfterClose();
+      }
+      return;
+    case ReplyAction::RxOverflow:
+      ClosePortAndReset();
+      showWarning(*rule.Warning);
+      endUnattendedRunAfterLinkLoss();
+      return;
+    case ReplyAction::IntAsserted:
+      if (BeepOnAlert.Checked()) {
+        ui::Application().beep();
+      }
+      AlertLED.setBrushColor(ui::clRed);
+      DataBox.setText(rule.StatusText);
+      if (SendOnAlert.Checked()) {
+        SendOnInterrupt();
+      }
+      return;
+    case ReplyAction::IntReleased:
+      DataBox.setText(rule.StatusText);
+      AlertLED.setBrushColor(ui::clWhite);
+      return;
+  }
+}
+
+void TForm1::handleEventCode(std::uint16_t code, std::string_view asciiLine) {
+  State.ResyncAttempt = 1;
+  const EventRule rule = eventRule(code);
+  if (rule.ClearsPendingOperation) {
+    State.PendingOperation.clear();
+  }
+  const EventOptions options = eventOptions();
+  if (beeps(rule.Beep, options)) {
+    ui::Application().beep();
+  }
+  State.RunReports.note(rule.Report);
+  if (rule.FollowUp == EventFollowUp::LinkLost) {
+    ClosePortAndReset();
+    showWarning(*rule.Warning);
+    endUnattendedRunAfterLinkLoss();
+    return;
+  }
+  DataBox.setText(rule.StatusText);
+  switch (rule.FollowUp) {
+    case EventFollowUp::None:
+    case EventFollowUp::LinkLost:
+      return;
+    case EventFollowUp::LinkOpened:
+      Timer2.setInterval(static_cast<unsigned>(kWatchdogMessageMs));
+      Timer2.setEnabled(false);
+      OpenLinkBtn.setEnabled(false);
+      GroupBox1.setEnabled(false);
+      ComPortListBox.setEnabled(false);
+      RefreshBtn.setEnabled(false);
+      MasterTxBtn.setEnabled(true);
+      CloseLinkBtn.setEnabled(true);
+      MsgStrGrid.setEnabled(true);
+      AutoRepeat.setEnabled(true);
+      DataBox.setEnabled(true);
+      MasterTxBtn.setFocus();
+      ResumeAfterOpen();
+      return;
+    case EventFollowUp::RetryRule:
+      applyListDecision(retryRule(rule.StopOn, options, isSending()));
+      return;
+    case EventFollowUp::AdvanceRule:
+      applyListDecision(advanceRule(rule.StopOn, options));
+      return;
+    case EventFollowUp::HaltForUser:
+      MasterTxBtn.setEnabled(true);
+      MasterTxBtn.setFocus();
+      endUnattendedListIfHalted();
+      return;
+    case EventFollowUp::MessageComplete:
+      AdvanceAfterMessage();
+      return;
+    case EventFollowUp::StoreReceivedData:
+      storeReceivedData(asciiLine);
+      AdvanceAfterMessage();
+      return;
+    case EventFollowUp::DropSlaveMessage:
+      if (!asciiModelSelected()) {
+        std::array<std::uint8_t, kSlaveMessageFetchLimit> dropped{};
+        I2CGetSlaveRxMsg(kSlaveMessageFetchLimit, dropped.data());
+      }
+      return;
+    case EventFollowUp::AnswerSlaveRequest:
+      answerSlaveRequest();
+      return;
+    case EventFollowUp::Unsupported:
+      MsgStrGrid.setDragMode(ui::dmManual);
+      endUnattendedListIfHalted();
+      return;
+  }
+}
+
+void TForm1::applyListDecision(const ListDecision& decision) {
+  State.RunReports.note(decision.Report);
+  switch (decision.Step) {
+    case ListStep::StopSending:
+      StopSending();
+      // Nobody will press Send again: the run goes on with its exit chain.
+      if (State.AutoExitMode) {
+        finishList();
+      }
+      return;
+    case ListStep::RetryCurrentMessage:
+      RetryCurrentMessage();
+      return;
+    case ListStep::SelectFirstRow:
+      MsgStrGrid.setRow(0);
+      return;
+    case ListStep::AdvanceAfterMessage:
+      AdvanceAfterMessage();
+      return;
+  }
+}
+
+// Into the row of the message that was sent, before the list moves on.
+void TForm1::storeReceivedData(std::string_view asciiLine) {
+  std::string text;
+  if (asciiModelSelected()) {
+    text = asciiReceivedDataText(asciiLine);
+  } else {
+    I2CGetStatus(&State.LinkRecord);
+    std::array<std::uint8_t, kReceiveBufferSize> received{};
+    const std::uint32_t copied = I2CGetMasterRxMsg(kMasterMessageFetchLimit, received.data());
+    const std::size_t count = frameReceivedByteCount(State.LinkRecord.MasterRxMsgSize, copied);
+    text = frameReceivedDataText(std::span<const std::uint8_t>(received.data(), count));
+  }
+  MsgStrGrid.setCells(kDataColumn, MsgStrGrid.Row(), text);
+}
+
+void TForm1::answerSlaveRequest() {
+  if (!asciiModelSelected()) {
+    const std::uint8_t answer = kSlaveAnswerByte;
+    I2CSlaveTx(&answer, 1);
+    return;
+  }
+  if (!writeToAdapter(slaveAnswerCommand())) {
+    ClosePortAndReset();
+    showWarning(slaveAnswerFailedWarning());
+    State.RunReports.note(RunReport::LinkLost);
+    endUnattendedRunAfterLinkLoss();
+  }
+}
+
+}  // namespace msgcenter

@@ -1,0 +1,229 @@
+// Sending the list: one message at a time from the top row, each message's delay in 100 ms
+// ticks of `Timer1`, the next one when the adapter has reported the outcome of the last, Auto
+// Repeat and Send On /INT, the resend after a busy report, and the command line's chain of
+// AUTOSEND, AUTOSAVE and AUTOEXIT. Nothing here waits for the adapter: the outcome of a message
+// comes back through the event handling (main_window_events.cpp).
+
+#include "msgcenter/link_watchdog.h"
+#include "msgcenter/main_window.h"
+#include "msgcenter/message_commands.h"
+#include "ui/application.h"
+#include "ui/dialogs.h"
+#include "vtlink/vtlink.h"
+
+namespace msgcenter {
+
+void TForm1::MasterTxBtnClick() {
+  if (isSending()) {
+    // A message already out still completes; its outcome then only selects row 0.
+    State.ResyncAttempt = kResyncGivenUp;
+    State.PendingOperation.clear();
+    MasterTxBtn.setCaption("Send");
+    MsgStrGrid.setDragMode(ui::dmManual);
+    return;
+  }
+  MasterTxBtn.setCaption("Stop");
+  MsgStrGrid.setDragMode(ui::dmAutomatic);
+  MsgStrGrid.setRow(0);
+  if (!isOccupied(MsgStrGrid.Rows(0))) {
+    ui::messageBox(std::string(kNoMessagesToTransmit), std::string(kWarningCaption));
+    MasterTxBtn.setCaption("Send");
+    MsgStrGrid.setDragMode(ui::dmManual);
+    State.RunReports.note(kNotSentReport);
+    if (State.AutoExitMode) {
+      startExitChain();
+    }
+    return;
+  }
+  SendCurrentMessage();
+}
+
+void TForm1::SendCurrentMessage() {
+  const int row = MsgStrGrid.Row();
+  if (!isOccupied(MsgStrGrid.Rows(row))) {
+    return;
+  }
+  const bool ascii = asciiModelSelected();
+  const PreparedMessage prepared = prepareMessage(
+      MsgStrGrid.Rows(row), row, ascii ? shared::Transport::Ascii : shared::Transport::Frame);
+  if (prepared.Refusal) {
+    ui::messageBox(*prepared.Refusal, std::string(kWarningCaption));
+    DataBox.setText(notSentStatusText(row));
+    State.RunReports.note(kNotSentReport);
+    endUnattendedListIfHalted();
+    return;
+  }
+  const OutgoingMessage& message = prepared.Message;
+  if (ascii) {
+    State.PendingOperation = std::string(pendingOperationOf(message));
+    if (writeToAdapter(asciiMessageCommand(message))) {
+      DataBox.setText(sendingStatusText(message));
+    } else {
+      // The watchdog's expiry soon resynchronises the link.
+      Timer2.setInterval(static_cast<unsigned>(kWatchdogWriteFailedMs));
+    }
+    restartWatchdog();
+    return;
+  }
+  const std::uint32_t result =
+      message.IsRead
+          ? I2CMasterRxExt(message.Address, message.ByteCount(), kReceiveNack, message.DoStop)
+          : I2CMasterTx(message.Address, message.TransmitBytes.data(), message.ByteCount(),
+                        message.DoStop);
+  if (result == I2C_OK) {
+    DataBox.setText(sendingStatusText(message));
+    return;
+  }
+  const FrameRefusal refusal = frameRefusal(message.IsRead, result);
+  DataBox.setText(refusal.StatusText);
+  State.RunReports.note(refusal.Report);
+  if (refusal.RetriesSoon) {
+    if (BeepOnBusy.Checked()) {
+      ui::Application().beep();
+    }
+    RetryCurrentMessage();
+    return;
+  }
+  ui::messageBox(refusal.BoxText, std::string(kWarningCaption));
+  endUnattendedListIfHalted();
+}
+
+void TForm1::AdvanceAfterMessage() {
+  if (!isSending()) {
+    MsgStrGrid.setRow(0);
+    return;
+  }
+  State.DelayTicks = delayTicksOf(MsgStrGrid.Rows(MsgStrGrid.Row()));
+  if (State.DelayTicks != 0) {
+    Timer1.setEnabled(true);
+    return;
+  }
+  const int next = MsgStrGrid.Row() + 1;
+  if (next < MsgStrGrid.RowCount() && isOccupied(MsgStrGrid.Rows(next))) {
+    MsgStrGrid.setRow(next);
+  } else if (!State.AutoExitMode && (AutoRepeat.Checked() || State.SendOnIntPending)) {
+    State.SendOnIntPending = false;
+    MsgStrGrid.setRow(0);
+  } else {
+    finishList();
+    return;
+  }
+  SendCurrentMessage();
+}
+
+void TForm1::RetryCurrentMessage() {
+  RetryTimer.setEnabled(false);
+  RetryTimer.setEnabled(true);
+}
+
+void TForm1::Timer1Timer() {
+  if (State.AutoSendPending) {
+    State.AutoSendPending = false;
+    Timer1.setEnabled(false);
+    MasterTxBtn.click();
+    return;
+  }
+  if (State.AutoExitClosePending) {
+    State.AutoExitClosePending = false;
+    Timer1.setEnabled(false);
+    if (!State.AutoSaveFileName.empty()) {
+      MenuFileSaveListClick();  // saves to AutoSaveFileName and empties it
+    }
+    CloseLinkBtn.click();
+    return;
+  }
+  if (State.AutoExitQuitPending) {
+    State.AutoExitQuitPending = false;
+    Timer1.setEnabled(false);
+    MenuFileExitClick();
+    return;
+  }
+  // A delay tick. Stop pressed during the delay: the list ends here.
+  if (!isSending() || State.DelayTicks == 0) {
+    MasterTxBtn.setCaption("Send");
+    MsgStrGrid.setDragMode(ui::dmManual);
+    MsgStrGrid.setRow(0);
+    Timer1.setEnabled(false);
+    return;
+  }
+  if (--State.DelayTicks > 0) {
+    return;
+  }
+  Timer1.setEnabled(false);
+  const int next = MsgStrGrid.Row() + 1;
+  const bool endOfList = next >= MsgStrGrid.RowCount() || !isOccupied(MsgStrGrid.Rows(next));
+  // After a delay, Auto Repeat and a pending /INT start win over AUTOEXIT.
+  if (endOfList) {
+    MsgStrGrid.setRow(0);
+    if (!AutoRepeat.Checked() && !State.SendOnIntPending) {
+      finishList();
+      return;
+    }
+  } else {
+    MsgStrGrid.setRow(next);
+  }
+  State.SendOnIntPending = false;
+  SendCurrentMessage();
+}
+
+void TForm1::RetryTimerTimer() {
+  RetryTimer.setEnabled(false);
+  if (isSending()) {
+    SendCurrentMessage();
+  }
+}
+
+void TForm1::StopSending() {
+  MasterTxBtn.setCaption("Send");
+  MasterTxBtn.setFocus();
+}
+
+void TForm1::SendOnInterrupt() {
+  if (isSending()) {
+    State.SendOnIntPending = true;
+  } else {
+    MasterTxBtn.click();
+  }
+}
+
+void TForm1::ResumeAfterOpen() {
+  State.SendOnIntPending = false;
+  const bool messageWasOut = !State.PendingOperation.empty();
+  // The link came back after a time-out: the list goes on after the message that was out.
+  if (messageWasOut) {
+    MasterTxBtn.setCaption("Stop");
+  }
+  if (State.AutoSendPending || messageWasOut) {
+    State.DelayTicks = 1;
+    Timer1.setEnabled(true);
+  }
+}
+
+void TForm1::AutoExitAfterClose() {
+  State.AutoExitQuitPending = true;
+  State.DelayTicks = 1;
+  Timer1.setEnabled(true);
+}
+
+void TForm1::finishList() {
+  MasterTxBtn.setCaption("Send");
+  MsgStrGrid.setDragMode(ui::dmManual);
+  MsgStrGrid.setRow(0);
+  if (State.AutoExitMode) {
+    startExitChain();
+  }
+}
+
+void TForm1::startExitChain() {
+  State.AutoExitClosePending = true;
+  State.DelayTicks = 1;
+  Timer1.setEnabled(true);
+}
+
+void TForm1::endUnattendedListIfHalted() {
+  if (State.AutoExitMode && isSending()) {
+    finishList();
+  }
+}
+
+}  // namespace msgcenter
