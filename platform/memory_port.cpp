@@ -18,6 +18,7 @@ struct MemoryPort::Shared {
   std::condition_variable arrived;  // bytes for the host, or the far side went away
   std::deque<std::uint8_t> toHost;
   std::vector<std::uint8_t> fromHost;
+  std::vector<MemoryPort::Run> fromHostRuns;  // the same bytes with their rates
   bool farSideGone = false;
   bool hostOpen = false;
   LineSettings settings;
@@ -76,6 +77,11 @@ class MemoryLine final : public detail::Line {
       return Status::failure(EIO, "write");
     }
     shared_->fromHost.insert(shared_->fromHost.end(), data, data + n);
+    std::vector<MemoryPort::Run>& runs = shared_->fromHostRuns;
+    if (runs.empty() || runs.back().baud != shared_->settings.baud) {
+      runs.push_back({shared_->settings.baud, {}});
+    }
+    runs.back().bytes.insert(runs.back().bytes.end(), data, data + n);
     return Status::success();
   }
 
@@ -194,6 +200,15 @@ std::vector<std::uint8_t> MemoryPort::read() {
   std::lock_guard lock(shared_->m);
   std::vector<std::uint8_t> taken;
   taken.swap(shared_->fromHost);
+  shared_->fromHostRuns.clear();
+  return taken;
+}
+
+std::vector<MemoryPort::Run> MemoryPort::readRuns() {
+  std::lock_guard lock(shared_->m);
+  std::vector<Run> taken;
+  taken.swap(shared_->fromHostRuns);
+  shared_->fromHost.clear();
   return taken;
 }
 

@@ -24,6 +24,13 @@ class MemoryPort {
   void write(const std::vector<std::uint8_t>& data) { write(data.data(), data.size()); }
   // Far side: takes every byte the host has written so far.
   std::vector<std::uint8_t> read();
+  // The same bytes in runs of one rate: each byte goes at the rate the host had set when it
+  // wrote it, as on a real line, however late the far side takes it.
+  struct Run {
+    int baud = 0;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<Run> readRuns();
 
   // What the host did with its side.
   bool hostOpen() const;

@@ -20,9 +20,8 @@ MemoryTransport::~MemoryTransport() {
 
 void MemoryTransport::pass() {
   adapter_.poll(platform::now());
-  const auto fromHost = port_->read();
-  if (!fromHost.empty()) {
-    adapter_.fromHost(fromHost.data(), fromHost.size(), port_->hostSettings().baud);
+  for (const platform::MemoryPort::Run& run : port_->readRuns()) {
+    adapter_.fromHost(run.bytes.data(), run.bytes.size(), run.baud);
   }
 }
 

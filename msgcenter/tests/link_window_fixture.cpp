@@ -68,13 +68,29 @@ bool LinkWindowTest::passUntil(const std::function<bool()>& done, platform::Mill
   return done();
 }
 
-TForm1& LinkWindowTest::startLinked(std::vector<std::string> arguments,
-                                    const std::vector<std::string>& rows) {
+void LinkWindowTest::choosePort9() {
+  ui::TListBox& ports = form().ComPortListBox;
+  if (ports.SelectedText() == "9" || ports.SelectedText() == " 9") {
+    return;
+  }
+  ports.Items().insert(0, " 9");
+  ports.setItemIndex(0);
+}
+
+TForm1& LinkWindowTest::startWithList(std::vector<std::string> arguments,
+                                      const std::vector<std::string>& rows) {
   TForm1& window = start(std::move(arguments));
+  choosePort9();
   fillList(rows);
   window.DataBox.OnChange = [this, &window] {
     statusChanges_.push_back({platform::now(), window.DataBox.Text()});
   };
+  return window;
+}
+
+TForm1& LinkWindowTest::startLinked(std::vector<std::string> arguments,
+                                    const std::vector<std::string>& rows) {
+  TForm1& window = startWithList(std::move(arguments), rows);
   window.OpenLinkBtn.click();
   EXPECT_TRUE(passUntil([&window] { return window.CloseLinkBtn.Enabled(); }, 5000))
       << "the link did not open: " << window.DataBox.Text();

@@ -31,8 +31,10 @@ class LinkWindowTest : public MainWindowTest {
   // Steps time on until `done` holds, for at most `limitMs`; returns done().
   bool passUntil(const std::function<bool()>& done, platform::Millis limitMs);
 
-  // Shows the window with `arguments` (model and "COM9") and a list of `rows`, clicks Open
-  // Link and waits for the link to open.
+  // Shows the window with `arguments` (model and "COM9") and a list of `rows` ("A0|W|01,|Y|0"),
+  // with port 9 chosen and the status line recorded.
+  TForm1& startWithList(std::vector<std::string> arguments, const std::vector<std::string>& rows);
+  // The same, then clicks Open Link and waits for the link to open.
   TForm1& startLinked(std::vector<std::string> arguments, const std::vector<std::string>& rows);
   // Clicks Send and waits until the list has ended (the button reads "Send" again).
   void sendList(platform::Millis limitMs = 30000);
@@ -56,6 +58,9 @@ class LinkWindowTest : public MainWindowTest {
 
  private:
   void settle();
+  // The in-process port cannot hang below a USB device, so the USB models' search does not
+  // list it: it is put in the port list as the search would.
+  void choosePort9();
 
   std::optional<sim::Adapter> adapter_;
   std::optional<sim::MemoryTransport> line_;
