@@ -1,0 +1,132 @@
+// Unattended runs through the main window against the simulated adapter: AUTOLOAD, AUTOOPEN,
+// AUTOSEND, AUTOSAVE and AUTOEXIT, every run ending by itself with the exit status that says
+// how, and the console showing each status line.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "msgcenter/tests/link_window_fixture.h"
+#include "msgcenter/tests/list_file_test_support.h"
+#include "platform/testing/case_name.h"
+#include "platform/testing/temp_dir.h"
+#include "ui/application.h"
+
+namespace msgcenter::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const std::string kWriteThenRead = crlfLines(
+    {"Orrin I2C Message List File V2", "$A0,W,Y,$0000,00,11,22,33,", "$A0,W,N,$0000,00,",
+     "$A0,R,Y,$0000,FF,FF,FF,", "AutoRepeat = OFF", "SendOnInt = OFF", "End of Sequence"});
+const std::string kReadBack = crlfLines(
+    {"Orrin I2C Message List File V2", "$A0,W,Y,$0000,00,11,22,33,", "$A0,W,N,$0000,00,",
+     "$A0,R,Y,$0000,11,22,33,", "AutoRepeat = OFF", "SendOnInt = OFF", "End of Sequence"});
+
+struct RunCase {
+  std::string name;
+  std::string simModel;  // empty: no adapter on port 9
+  std::string fault;     // a simulator command given before the run
+  Strings arguments;     // before AUTOLOAD, AUTOSAVE, AUTOOPEN, AUTOSEND and AUTOEXIT
+  std::string list;      // empty: no AUTOLOAD
+  int exitStatus;
+  std::string lastStatus;
+  std::string saved;  // the saved list; empty: not compared
+};
+
+class BatchRun : public LinkWindowTest, public ::testing::WithParamInterface<RunCase> {
+ protected:
+  // The console's lines without their time stamps ("hh:mm:ss.mmm ").
+  Strings consoleTexts() const {
+    Strings texts;
+    std::istringstream lines(console_.str());
+    for (std::string line; std::getline(lines, line);) {
+      texts.push_back(line.size() > 13 && line[2] == ':' ? line.substr(13) : line);
+    }
+    return texts;
+  }
+  std::ostringstream console_;
+};
+
+TEST_P(BatchRun, EndsByItselfAndSaysHowByItsExitStatus) {
+  const RunCase& c = GetParam();
+  if (!c.simModel.empty()) {
+    attachSimulator(c.simModel);
+    if (!c.fault.empty()) {
+      ASSERT_EQ(adapter().execute(c.fault).substr(0, 2), "ok");
+    }
+  }
+  Strings arguments = c.arguments;
+  if (!c.list.empty()) {
+    arguments.push_back("AUTOLOAD=" + writeFile("list.iml", c.list));
+  }
+  for (const std::string& keyword : {"AUTOSAVE=" + path("saved.iml"), std::string("AUTOOPEN"),
+                                     std::string("AUTOSEND"), std::string("AUTOEXIT")}) {
+    arguments.push_back(keyword);
+  }
+  windows_.emplace(arguments);
+  form().runUnattended(console_);
+  form().show();
+  ASSERT_TRUE(passUntil([] { return ui::Application().Terminated(); }, 60000))
+      << "the run did not end: " << form().DataBox.Text();
+  EXPECT_EQ(ui::Application().ExitCode(), c.exitStatus);
+  ASSERT_FALSE(consoleTexts().empty());
+  EXPECT_EQ(consoleTexts().back(), c.lastStatus);
+  if (!c.saved.empty()) {
+    EXPECT_EQ(platform::testing::readFile(path("saved.iml")), c.saved);
+  }
+}
+
+const Strings kFrame = {"VANTOR", "COM9"};
+const Strings kAscii = {"VANTOR/QX", "COM9"};
+const std::string kNotResponding =
+    "<< Vantor Not Responding. Check Comm Port, Power, Cables, Slave Device, Vantor Type... >>";
+const std::string kTimeOut =
+    "<< TIME-OUT: Check I2C Pull-Ups, Slave Device, Comm Port, Power, Cables, Adapter Type... >>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, BatchRun,
+    ::testing::Values(
+        RunCase{"FrameListCompletes", "vantor", "", kFrame, kWriteThenRead, 0, "<<Link Closed>>",
+                kReadBack},
+        RunCase{"AsciiListCompletes", "qx", "", kAscii, kWriteThenRead, 0, "<<Link Closed>>",
+                kReadBack},
+        RunCase{"ANackIsAnErrorReport", "vantor", "fault nack once", kFrame, kWriteThenRead, 1,
+                "<<Link Closed>>", ""},
+        RunCase{"StopOnNakStopsTheListAndTheRunGoesOn",
+                "qx",
+                "fault nack once",
+                {"VANTOR/QX", "COM9", "STOPONNAK"},
+                kWriteThenRead,
+                1,
+                "<<Link Closed>>",
+                kWriteThenRead},
+        // The list would stay halted for a user who is not there.
+        RunCase{"ABusTimeOutHaltsTheListAndTheRunGoesOn", "vantor", "fault timeout once", kFrame,
+                kWriteThenRead, 1, "<<Link Closed>>", kWriteThenRead},
+        RunCase{
+            "ARowThatCannotBeSentEndsTheList", "vantor", "", kFrame,
+            crlfLines({"Orrin I2C Message List File V2", "$A0,X,Y,$0000,00,", "End of Sequence"}),
+            1, "<<Link Closed>>", ""},
+        RunCase{"NothingToSendIsNotSuccess", "vantor", "", kFrame, "", 1, "<<Link Closed>>", ""},
+        RunCase{"ASilentFrameAdapterIsALostLink", "vantor", "fault silence on", kFrame,
+                kWriteThenRead, 2, kNotResponding, kWriteThenRead},
+        RunCase{"ASilentAsciiAdapterIsALostLink", "qx", "fault silence on", kAscii, kWriteThenRead,
+                2, kTimeOut, kWriteThenRead},
+        RunCase{"NoFrameAdapterAtThePort", "", "", kFrame, kWriteThenRead, 2,
+                "<< Link Open Not Accepted. Check Comm Port >>", kWriteThenRead},
+        RunCase{"NoAsciiAdapterAtThePort",
+                "",
+                "",
+                {"VANTOR/NX", "COM9"},
+                kWriteThenRead,
+                2,
+                kTimeOut,
+                kWriteThenRead}),
+    platform::testing::caseName);
+
+}  // namespace
+}  // namespace msgcenter::test
