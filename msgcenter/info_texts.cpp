@@ -135,10 +135,15 @@ reported in an error window and skipped.
 Example:
   msgcenter VANTOR/QX COM3 AUTOLOAD=eeprom.iml AUTOOPEN AUTOSEND AUTOSAVE=out.iml AUTOEXIT
 
-Exit status of an unattended run:
+Exit status of an unattended run. A run with AUTOEXIT always ends by itself: a list that
+would wait for a user (a bus time-out, a message refused or not sent, a Stop On box) is
+stopped and the list is still saved; a link that cannot be opened or is lost ends the run
+after its warning.
   0  every message of the list completed
-  1  the list ran, but at least one message ended in an error report
-  2  the link could not be opened or was lost
+  1  the list ran, but at least one message ended in an error report (a bus fault, a message
+     refused or not sent, nothing to send), or the list file could not be loaded or saved
+  2  the link could not be opened or was lost (no adapter at the port, a silent adapter, the
+     link closed by a fault)
 
 Without a display, or with VANTOR_UI=headless, the program runs without windows: message
 boxes and error windows go to standard error and get their default answer, and every change
@@ -208,6 +213,9 @@ Date         Revision
 2026-12-12   Messages of more than 999 data bytes from a list file are kept and saved
              unchanged, but neither edited nor sent
 2026-12-12   A 999-byte read comes back whole on the ASCII models
+2026-12-12   Links to all eight models; the list sent with delays, Stop On, retries,
+             Auto Repeat and Send On /INT; unattended runs always end by themselves
+2026-12-12   The frame-based models send and read messages of up to 999 bytes
 2026-12-12   Unattended runs end with an exit status: 0 all messages completed, 1 an
              error report, 2 the link could not be opened or was lost
 2026-12-12   The command line: --help, file names of any length, ports 1 to 9 found

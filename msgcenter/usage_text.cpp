@@ -43,14 +43,20 @@ Unattended runs:
                   right after loading and saving
   -h, --help      print this text and exit
 
-Exit status of a run with AUTOEXIT:
+Exit status of a run with AUTOEXIT (it always ends by itself; a list that
+would wait for a user is stopped, and the list is still saved):
   0  every message of the list completed
-  1  the list ran, but at least one message ended in an error report
-  2  the link could not be opened or was lost
+  1  the list ran, but at least one message ended in an error report (a bus
+     fault, a message refused or not sent, nothing to send), or the list file
+     could not be loaded or saved
+  2  the link could not be opened or was lost (no adapter at the port, a
+     silent adapter, the link closed by a fault)
 
 Environment:
   VANTOR_UI=headless  run without windows: message boxes and error windows go
-                      to standard error and get their default answer
+                      to standard error and get their default answer; every
+                      change of the status line goes to standard output, one
+                      line each, after the time of day (hh:mm:ss.mmm)
   VANTOR_PORT_DIR     a folder whose entries COM1 to COM99 are the ports
                       (the simulator vantor-sim publishes its port there)
 
