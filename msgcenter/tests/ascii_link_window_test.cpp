@@ -252,5 +252,40 @@ TEST_F(LinkWindowTest, TheMonitorBoxIsSentAtOnceOnAnOpenLink) {
             (Strings{written("/N1\r"), written("/N0\r")}));
 }
 
+// The enabled controls, and the one with the focus, as the link-state table names them.
+std::string linkControls(const TForm1& w) {
+  std::string text;
+  const auto add = [&text](const char* name, const ui::TControl& control) {
+    if (control.Enabled()) {
+      text += std::string(text.empty() ? "" : " ") + name + (control.Focused() ? "*" : "");
+    }
+  };
+  add("OpenLinkBtn", w.OpenLinkBtn);
+  add("CloseLinkBtn", w.CloseLinkBtn);
+  add("MasterTxBtn", w.MasterTxBtn);
+  add("GroupBox1", w.GroupBox1);
+  add("ComPortListBox", w.ComPortListBox);
+  add("RefreshBtn", w.RefreshBtn);
+  add("MsgStrGrid", w.MsgStrGrid);
+  return text;
+}
+
+TEST_F(LinkWindowTest, TheControlsFollowTheLinkState) {
+  attachSimulator("qx");
+  TForm1& w = startWithList({"VANTOR/QX", "COM9"}, {"A0|W|01,|Y|0"});
+  const std::string closed = "OpenLinkBtn GroupBox1 ComPortListBox RefreshBtn MsgStrGrid";
+  EXPECT_EQ(linkControls(w), closed);
+  w.OpenLinkBtn.click();
+  EXPECT_EQ(linkControls(w), "") << "opening";
+  ASSERT_TRUE(passUntil([&] { return w.CloseLinkBtn.Enabled(); }, 2000));
+  const std::string open = "CloseLinkBtn MasterTxBtn* MsgStrGrid";
+  EXPECT_EQ(linkControls(w), open);
+  w.CloseLinkBtn.click();
+  EXPECT_EQ(linkControls(w), open) << "closing";
+  ASSERT_TRUE(passUntil([&] { return w.OpenLinkBtn.Enabled(); }, 2000));
+  EXPECT_EQ(linkControls(w), "OpenLinkBtn* GroupBox1 ComPortListBox RefreshBtn MsgStrGrid");
+  EXPECT_EQ(w.MasterTxBtn.Caption(), "Send");
+}
+
 }  // namespace
 }  // namespace msgcenter::test
