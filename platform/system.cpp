@@ -1,5 +1,7 @@
 #include "platform/system.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -109,21 +111,26 @@ Status openWithAssociatedProgram(const std::string& path) {
 }
 
 void setCurrentThreadPriority(ThreadPriority priority) {
-  int niceValue = 0;
+  // Relative to the process's own nice value, so that a program started with `nice` keeps
+  // its reader below or above its other threads instead of being moved back towards 0.
+  int step = 0;
   switch (priority) {
     case ThreadPriority::BelowNormal:
-      niceValue = 5;
+      step = 5;
       break;
     case ThreadPriority::Normal:
-      niceValue = 0;
+      step = 0;
       break;
     case ThreadPriority::AboveNormal:
-      niceValue = -5;
+      step = -5;
       break;
   }
+  errno = 0;
+  const int processNice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::getpid()));
+  const int base = errno == 0 ? processNice : 0;
   const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
   // Raising a priority needs a privilege most users lack; the thread then simply keeps its own.
-  ::setpriority(PRIO_PROCESS, tid, niceValue);
+  ::setpriority(PRIO_PROCESS, tid, std::clamp(base + step, -20, 19));
 }
 
 }  // namespace platform

@@ -47,6 +47,9 @@ int niceOfThisThread() {
 
 TEST(ThreadPriorityTest, BelowNormalLowersOnlyTheCallingThread) {
   const int before = niceOfThisThread();
+  if (before >= 19) {
+    GTEST_SKIP() << "already at the lowest priority";
+  }
   int inWorker = before;
   std::thread([&] {
     setCurrentThreadPriority(ThreadPriority::BelowNormal);
