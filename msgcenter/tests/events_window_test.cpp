@@ -82,9 +82,9 @@ struct SlaveCase {
   Strings arguments;
 };
 
-class SlaveRequest : public LinkWindowTest, public ::testing::WithParamInterface<SlaveCase> {};
+class SlaveTraffic : public LinkWindowTest, public ::testing::WithParamInterface<SlaveCase> {};
 
-TEST_P(SlaveRequest, IsAnsweredWithOneByteFF) {
+TEST_P(SlaveTraffic, IsAnsweredWithOneByteFF) {
   Strings notices;
   attachSimulator(GetParam().simModel).onNotice = [&notices](const std::string& line) {
     notices.push_back(line);
@@ -97,7 +97,19 @@ TEST_P(SlaveRequest, IsAnsweredWithOneByteFF) {
   EXPECT_TRUE(w.CloseLinkBtn.Enabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, SlaveRequest,
+TEST_P(SlaveTraffic, AMessageWrittenToTheAdapterIsDiscarded) {
+  attachSimulator(GetParam().simModel);
+  TForm1& w = startLinked(GetParam().arguments, {"A0|W|00,01,|Y|0"});
+  EXPECT_EQ(adapter().execute("write FE 01 02").substr(0, 2), "ok");
+  pass(1000);
+  EXPECT_EQ(w.DataBox.Text(), "<<I2C Slave Message Received, Discarded>>");
+  EXPECT_EQ(listRows(), Strings{"A0|W|00,01,|Y|0"}) << "nothing of it reaches the list";
+  w.MasterTxBtn.click();
+  ASSERT_TRUE(passUntil([&] { return !w.isSending(); }, 2000));
+  EXPECT_EQ(w.DataBox.Text(), "<<I2C Master Tx Complete>>") << "the link goes on as before";
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, SlaveTraffic,
                          ::testing::Values(SlaveCase{"Vantor", "vantor", {"VANTOR", "COM9"}},
                                            SlaveCase{"VantorQX", "qx", {"VANTOR/QX", "COM9"}}),
                          platform::testing::caseName);
