@@ -99,7 +99,14 @@ struct ListDecision {
 
 // Busy and arbitration loss repeat the message without limit unless their Stop On box is
 // checked. A message that is repeated has not ended; one that is not has ended in the report.
+// (An unattended run, with no one to press Stop, gives the message up after
+// kUnattendedRetryLimit resends in a row.)
 ListDecision retryRule(StopOnBox box, const EventOptions& options, bool sending);
+// An AUTOEXIT run resends one message at most this often in a row (at least 10 s, a resend
+// 100 ms after each report) before it counts as an error report and the list stops: an
+// adapter that stays busy must not keep a batch run from ending.
+inline constexpr int kUnattendedRetryLimit = 100;
+
 // A bus error or a missing acknowledge skips the message unless its Stop On box is checked;
 // either way the message has ended in the report.
 ListDecision advanceRule(StopOnBox box, const EventOptions& options);

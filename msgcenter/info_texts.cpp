@@ -141,7 +141,8 @@ stopped and the list is still saved; a link that cannot be opened or is lost end
 after its warning.
   0  every message of the list completed
   1  the list ran, but at least one message ended in an error report (a bus fault, a message
-     refused or not sent, nothing to send), or the list file could not be loaded or saved
+     refused or not sent, an adapter still busy after 100 resends, nothing to send), or the
+     list file could not be loaded or saved
   2  the link could not be opened or was lost (no adapter at the port, a silent adapter, the
      link closed by a fault)
 

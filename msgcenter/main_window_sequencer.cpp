@@ -4,6 +4,7 @@
 // AUTOSEND, AUTOSAVE and AUTOEXIT. Nothing here waits for the adapter: the outcome of a message
 // comes back through the event handling (main_window_events.cpp).
 
+#include "msgcenter/adapter_events.h"
 #include "msgcenter/link_watchdog.h"
 #include "msgcenter/main_window.h"
 #include "msgcenter/message_commands.h"
@@ -25,6 +26,7 @@ void TForm1::MasterTxBtnClick() {
   MasterTxBtn.setCaption("Stop");
   MsgStrGrid.setDragMode(ui::dmAutomatic);
   MsgStrGrid.setRow(0);
+  State.RetriesInARow = 0;
   if (!isOccupied(MsgStrGrid.Rows(0))) {
     ui::messageBox(std::string(kNoMessagesToTransmit), std::string(kWarningCaption));
     MasterTxBtn.setCaption("Send");
@@ -89,6 +91,7 @@ void TForm1::SendCurrentMessage() {
 }
 
 void TForm1::AdvanceAfterMessage() {
+  State.RetriesInARow = 0;
   if (!isSending()) {
     MsgStrGrid.setRow(0);
     return;
@@ -112,6 +115,11 @@ void TForm1::AdvanceAfterMessage() {
 }
 
 void TForm1::RetryCurrentMessage() {
+  if (State.AutoExitMode && ++State.RetriesInARow > kUnattendedRetryLimit) {
+    State.RunReports.note(RunReport::ErrorReport);
+    endUnattendedListIfHalted();
+    return;
+  }
   RetryTimer.setEnabled(false);
   RetryTimer.setEnabled(true);
 }

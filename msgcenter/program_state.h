@@ -44,6 +44,8 @@ struct ProgramState {
   // Sequencer: 100 ms ticks left before the next message, compared unsigned.
   std::uint32_t DelayTicks = 0;
   bool SendOnIntPending = false;
+  // Resends of the current message in a row, after busy or arbitration loss reports.
+  int RetriesInARow = 0;
 
   // What the error window shows when it is next opened.
   std::string ErrorText;

@@ -47,8 +47,8 @@ Exit status of a run with AUTOEXIT (it always ends by itself; a list that
 would wait for a user is stopped, and the list is still saved):
   0  every message of the list completed
   1  the list ran, but at least one message ended in an error report (a bus
-     fault, a message refused or not sent, nothing to send), or the list file
-     could not be loaded or saved
+     fault, a message refused or not sent, an adapter still busy after 100
+     resends, nothing to send), or the list file could not be loaded or saved
   2  the link could not be opened or was lost (no adapter at the port, a
      silent adapter, the link closed by a fault)
 

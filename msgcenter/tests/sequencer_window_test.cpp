@@ -139,6 +139,9 @@ TEST_F(SequencerTest, ABusyAdapterIsAskedAgainEvery100Ms) {
       EXPECT_EQ(statusChanges()[i + 1].at, statusChanges()[i].at + 100);
     }
   }
+  pass(25000);
+  EXPECT_GT(countOf("<<Vantor Busy>>"), 110) << "without AUTOEXIT there is no limit";
+  EXPECT_TRUE(w.isSending());
   adapter().execute("fault busy off");
   ASSERT_TRUE(passUntil([&] { return !w.isSending(); }, 5000));
   EXPECT_EQ(statusLines().back(), kTxComplete);

@@ -111,6 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
             "ARowThatCannotBeSentEndsTheList", "vantor", "", kFrame,
             crlfLines({"Orrin I2C Message List File V2", "$A0,X,Y,$0000,00,", "End of Sequence"}),
             1, "<<Link Closed>>", ""},
+        // Resent 100 ms after each report, 100 times, then given up: nobody is there to press
+        // Stop.
+        RunCase{"AnAdapterThatStaysBusyIsGivenUp", "vantor", "fault busy on", kFrame,
+                kWriteThenRead, 1, "<<Link Closed>>", kWriteThenRead},
         RunCase{"NothingToSendIsNotSuccess", "vantor", "", kFrame, "", 1, "<<Link Closed>>", ""},
         RunCase{"ASilentFrameAdapterIsALostLink", "vantor", "fault silence on", kFrame,
                 kWriteThenRead, 2, kNotResponding, kWriteThenRead},
