@@ -21,7 +21,9 @@ std::string logFilePath(std::string_view logFilesFolder);
 
 // The link record for `I2COpen`. `logFileName` is the program's own copy of `logFilePath`, which
 // must live as long as the link; `callBack` passes each event code to `HandleAdapterEvent`.
-// Fields not named by the open (the status part among them) are 0.
+// The master buffers hold the longest message the program builds (999 bytes), where the
+// library's minimum of 512 would refuse a longer one. Fields not named by the open (the status
+// part among them) are 0.
 I2CLinkRecord frameLinkRecord(shared::AdapterModel model, std::uint8_t comPortNo,
                               const LinkOptions& options, const char* logFileName,
                               I2CCallBack callBack);
