@@ -18,7 +18,12 @@ constexpr Word kF2Key = 113;  // the virtual key that opens a grid's in-place ed
 }  // namespace
 
 GridModel::GridModel(TStringGrid& grid, QObject* parent)
-    : QAbstractTableModel(parent), grid_(grid), rows_(grid.RowCount()), cols_(grid.ColCount()) {}
+    : QAbstractTableModel(parent),
+      grid_(grid),
+      rows_(grid.RowCount()),
+      cols_(grid.ColCount()),
+      fixedRows_(grid.FixedRows()),
+      fixedCols_(grid.FixedCols()) {}
 
 int GridModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : rows_;
@@ -73,14 +78,46 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
   return flags;
 }
 
-void GridModel::followSize() {
+GridModel::SizeChange GridModel::followSize() {
   if (grid_.ColCount() != cols_) {
     beginResetModel();
     rows_ = grid_.RowCount();
     cols_ = grid_.ColCount();
+    fixedRows_ = grid_.FixedRows();
+    fixedCols_ = grid_.FixedCols();
+    rowCountPending_ = false;
     endResetModel();
+    return SizeChange::Layout;
+  }
+  if (grid_.FixedRows() != fixedRows_ || grid_.FixedCols() != fixedCols_) {
+    fixedRows_ = grid_.FixedRows();
+    fixedCols_ = grid_.FixedCols();
+    scheduleRowCount();
+    syncRowCount();
+    return SizeChange::Layout;
+  }
+  scheduleRowCount();
+  return SizeChange::Rows;
+}
+
+// A list file is read into the grid one row at a time, each row followed by one more row: told
+// at once, the view would insert, and place every row below, 65,536 times over.
+void GridModel::scheduleRowCount() {
+  if (!rowCountPending_) {
+    rowCountPending_ = true;
+    fewestRows_ = rows_;
+    QMetaObject::invokeMethod(
+        this, [this] { syncRowCount(); }, Qt::QueuedConnection);
+  }
+  fewestRows_ = std::min(fewestRows_, grid_.RowCount());
+}
+
+void GridModel::syncRowCount() {
+  if (!rowCountPending_) {
     return;
   }
+  rowCountPending_ = false;
+  const int told = rows_;
   const int rows = grid_.RowCount();
   if (rows > rows_) {
     beginInsertRows({}, rows_, rows - 1);
@@ -90,6 +127,11 @@ void GridModel::followSize() {
     beginRemoveRows({}, rows, rows_ - 1);
     rows_ = rows;
     endRemoveRows();
+  }
+  // Rows the view kept whose cells went with a shrink and came back empty with a growth.
+  const int cameBack = std::min(told, rows);
+  if (fewestRows_ < cameBack) {
+    tellRowsChanged(fewestRows_, cameBack - 1);
   }
 }
 
@@ -101,13 +143,21 @@ void GridModel::cellChanged(int col, int row) {
 }
 
 void GridModel::rowsChanged(int first, int last) {
-  if (rows_ > 0 && cols_ > 0) {
-    emit dataChanged(index(std::max(0, first), 0), index(std::min(last, rows_ - 1), cols_ - 1));
+  syncRowCount();
+  tellRowsChanged(first, last);
+}
+
+void GridModel::tellRowsChanged(int first, int last) {
+  first = std::max(0, first);
+  last = std::min(last, rows_ - 1);
+  if (first <= last && cols_ > 0) {
+    emit dataChanged(index(first, 0), index(last, cols_ - 1));
   }
 }
 
 void GridModel::allChanged() {
-  rowsChanged(0, rows_ - 1);
+  syncRowCount();
+  tellRowsChanged(0, rows_ - 1);
 }
 
 GridView::GridView(QWidget* parent, TStringGrid& grid)
@@ -129,6 +179,7 @@ GridView::GridView(QWidget* parent, TStringGrid& grid)
 }
 
 void GridView::applyLayout() {
+  model_->syncRowCount();
   verticalHeader()->setDefaultSectionSize(grid_.DefaultRowHeight());
   for (int col = 0; col < grid_.ColCount(); ++col) {
     setColumnWidth(col, grid_.ColWidths(col));
@@ -141,6 +192,7 @@ void GridView::applyLayout() {
 }
 
 void GridView::applyCurrentCell() {
+  model_->syncRowCount();
   const QModelIndex current = model_->index(grid_.Row(), grid_.Col());
   if (current != currentIndex()) {
     closeOpenEditor();
@@ -283,9 +335,10 @@ class GridPeerImpl final : public GridPeer, public WidgetPeer {
     Pushing guard(*this);
     switch (property) {
       case Property::GridSize:
-        view().Model().followSize();
-        view().applyLayout();
-        view().applyCurrentCell();
+        if (view().Model().followSize() == GridModel::SizeChange::Layout) {
+          view().applyLayout();
+          view().applyCurrentCell();
+        }
         break;
       case Property::GridLayout:
         view().applyLayout();

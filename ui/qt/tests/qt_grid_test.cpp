@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -66,13 +68,67 @@ TEST_F(QtGridTest, TheViewReadsTheGridsCellsAndFollowsChanges) {
   EXPECT_EQ(shown(1, 3), QStringLiteral("A0"));
   grid().setRowCount(51);
   grid().setCells(0, 50, "51");
+  spin();
   EXPECT_EQ(view().model()->rowCount(), 51);
   EXPECT_EQ(shown(0, 50), QStringLiteral("51"));
   grid().setRowCount(10);
+  spin();
   EXPECT_EQ(view().model()->rowCount(), 10);
   grid().setColWidths(3, 123);
   EXPECT_EQ(view().columnWidth(3), 123);
   EXPECT_EQ(view().rowHeight(5), 18);
+}
+
+// A list file is read into the grid one row at a time, each row followed by a spare row, all
+// while the window is shown; the view learns the row count when the loop next runs.
+TEST_F(QtGridTest, AGridGrownRowByRowWhileShownEndsWithItsRowsCellsAndCurrentCell) {
+  constexpr int kMessages = 3000;
+  for (int row = 0; row < kMessages; ++row) {
+    grid().setCells(1, row, "A0");
+    grid().setCells(3, row, std::to_string(row) + ",");
+    if (!grid().Cells(1, grid().RowCount() - 1).empty()) {
+      grid().setRowCount(grid().RowCount() + 1);
+      grid().setCells(0, grid().RowCount() - 1, std::to_string(grid().RowCount()));
+    }
+    if (row == 1000) {
+      // A current cell on a row the view has not been told of yet.
+      grid().setRow(row);
+      grid().setCol(3);
+      EXPECT_EQ(view().currentIndex(), view().model()->index(1000, 3));
+    }
+  }
+  spin();
+  EXPECT_EQ(view().model()->rowCount(), kMessages + 1);
+  EXPECT_EQ(shown(0, kMessages), QString::number(kMessages + 1));
+  EXPECT_EQ(shown(3, kMessages - 1), QString::number(kMessages - 1) + ",");
+  EXPECT_EQ(shown(1, kMessages), QString());
+  EXPECT_EQ(view().currentIndex(), view().model()->index(1000, 3));
+
+  // Scrolled to its end as a user drags the scroll bar, the view shows the last rows.
+  view().verticalScrollBar()->setValue(view().verticalScrollBar()->maximum());
+  spin();
+  const QModelIndex bottom = view().indexAt(QPoint(2, view().viewport()->height() - 2));
+  EXPECT_EQ(bottom.row(), kMessages);
+  EXPECT_EQ(bottom.data().toString(), QString::number(kMessages + 1));
+}
+
+// Rows cut off and added again before the loop runs are the same rows to the view, but their
+// cells went: it must draw them again.
+TEST_F(QtGridTest, RowsThatWentAndCameBackBeforeTheViewLearntAreDrawnAgain) {
+  for (int row = 40; row < 50; ++row) {
+    grid().setCells(1, row, "A0");
+  }
+  spin();
+  QSignalSpy redrawn(view().model(), &QAbstractItemModel::dataChanged);
+  grid().setRowCount(40);
+  grid().setRowCount(50);
+  spin();
+  EXPECT_EQ(view().model()->rowCount(), 50);
+  EXPECT_EQ(shown(1, 45), QString());
+  const bool rowsRedrawn = std::any_of(redrawn.begin(), redrawn.end(), [](const auto& signal) {
+    return signal[0].toModelIndex().row() <= 40 && signal[1].toModelIndex().row() >= 49;
+  });
+  EXPECT_TRUE(rowsRedrawn) << "rows 40 to 49 were not drawn again";
 }
 
 TEST_F(QtGridTest, AClickSelectsTheCellUnlessTheGridDragsAutomatically) {
