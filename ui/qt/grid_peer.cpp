@@ -198,13 +198,23 @@ void GridView::applyCurrentCell() {
     closeOpenEditor();
     selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
   }
-  if (current.isValid()) {
+  // A hidden view has no size yet: scrolling now would scroll a header row away for good. It
+  // brings the current cell into view when it is shown.
+  if (current.isValid() && isVisible()) {
     scrollTo(current);
   }
   if (grid_.EditorMode()) {
     openEditor();
   } else {
     closeOpenEditor();
+  }
+}
+
+void GridView::showEvent(QShowEvent* event) {
+  QTableView::showEvent(event);
+  executeDelayedItemsLayout();
+  if (currentIndex().isValid()) {
+    scrollTo(currentIndex());
   }
 }
 

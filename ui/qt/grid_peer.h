@@ -64,6 +64,7 @@ class GridView : public QTableView {
   bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -131,6 +131,30 @@ TEST_F(QtGridTest, RowsThatWentAndCameBackBeforeTheViewLearntAreDrawnAgain) {
   EXPECT_TRUE(rowsRedrawn) << "rows 40 to 49 were not drawn again";
 }
 
+// A grid with a fixed header row opens with its first data row current: the view must not
+// scroll the header away to show that row.
+TEST_F(QtGridTest, AGridShownWithItsFirstDataRowCurrentShowsItsHeaderRow) {
+  class HeaderForm : public TForm {
+   public:
+    HeaderForm() {
+      setClientSize(360, 130);
+      Grid.setBounds(12, 12, 336, 106);
+      Grid.setRowCount(20);
+      Grid.setCells(1, 0, "header");
+    }
+    TStringGrid Grid{this};
+  } form;
+  ASSERT_EQ(form.Grid.FixedRows(), 1);
+  ASSERT_EQ(form.Grid.Row(), 1);
+  form.show();
+  spin();
+  auto* shownView = widgetAs<QTableView>(form.Grid);
+  EXPECT_EQ(shownView->rowAt(1), 0);
+  EXPECT_EQ(shownView->indexAt(QPoint(shownView->columnViewportPosition(1) + 2, 1)).data(),
+            QStringLiteral("header"));
+  form.hide();
+}
+
 TEST_F(QtGridTest, AClickSelectsTheCellUnlessTheGridDragsAutomatically) {
   int clicks = 0;
   grid().OnClick = [&clicks] { ++clicks; };
