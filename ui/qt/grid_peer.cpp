@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 
+#include "ui/form.h"
 #include "ui/qt/conversions.h"
 #include "ui/qt/peers.h"
 #include "ui/qt/widget_peer.h"
@@ -318,10 +319,10 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
       grid_.userKeyDown(VK_TAB, ssShift);
       break;
     case QAbstractItemDelegate::SubmitModelCache:
-      grid_.userKeyDown(VK_RETURN, kNoShift);
+      endEditByFormKey(VK_RETURN);
       break;
     case QAbstractItemDelegate::RevertModelCache:
-      grid_.userKeyDown(VK_ESCAPE, kNoShift);
+      endEditByFormKey(VK_ESCAPE);
       break;
     default:
       break;
@@ -329,6 +330,18 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
   // Taking the focus from an editor just opened on the next cell would close it again.
   if (state() != QAbstractItemView::EditingState) {
     setFocus(Qt::OtherFocusReason);
+  }
+}
+
+// Enter and Escape are the form's keys, in a cell's editor as anywhere else: the form gives
+// them to the grid's handler, then to its default or cancel button, and the grid closes its
+// editor only when the form has no such button. Given to the grid alone, Enter in a dialog's
+// data cell closed the cell instead of pressing OK.
+void GridView::endEditByFormKey(Word key) {
+  if (TForm* form = grid_.OwnerForm()) {
+    form->userKeyDown(key, kNoShift);
+  } else {
+    grid_.userKeyDown(key, kNoShift);
   }
 }
 

@@ -76,6 +76,7 @@ class GridView : public QTableView {
   QModelIndex cellAt(const QPoint& at) const;
   void openEditor();
   void closeOpenEditor();
+  void endEditByFormKey(Word key);
 
   TStringGrid& grid_;
   GridModel* model_;

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "platform/testing/case_name.h"
 #include "ui/qt/testing/qt_fixture.h"
 
 namespace ui::qt::testing {
@@ -236,6 +237,66 @@ TEST_F(QtGridTest, InPlaceEditingCommitsTheTextAndTabMovesToTheNextCell) {
   EXPECT_FALSE(grid().EditorMode());
   EXPECT_EQ(view().indexWidget(view().currentIndex()), nullptr);  // the editor is gone
 }
+
+// A dialog with a data grid edited in place, as the message editor has one: Enter and Escape in
+// an open cell editor are the dialog's keys.
+class DialogGridForm : public TForm {
+ public:
+  DialogGridForm() {
+    setClientSize(300, 120);
+    Grid.setBounds(8, 8, 284, 60);
+    Grid.setColCount(4);
+    Grid.setRowCount(2);
+    Grid.setFixedRows(1);
+    Grid.setFixedCols(0);
+    Grid.setOptions(Grid.Options() | goEditing | goTabs);
+    Ok.setBounds(8, 80, 80, 25);
+    Ok.setDefault(true);
+    Ok.OnClick = [this] { pressed = "OK"; };
+    Cancel.setBounds(100, 80, 80, 25);
+    Cancel.setCancel(true);
+    Cancel.OnClick = [this] { pressed = "Cancel"; };
+  }
+  TStringGrid Grid{this};
+  TButton Ok{this};
+  TButton Cancel{this};
+  std::string pressed;
+};
+
+struct FormKeyCase {
+  std::string name;
+  Qt::Key key;
+  std::string pressed;
+  std::string cell;  // the cell typed into, after the key
+  friend void PrintTo(const FormKeyCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class QtGridFormKeyTest : public QtBackendTest,
+                          public ::testing::WithParamInterface<FormKeyCase> {};
+
+TEST_P(QtGridFormKeyTest, EndsTheCellEditorAndPressesTheFormsButton) {
+  DialogGridForm form;
+  form.show();
+  spin();
+  auto* view = widgetAs<QTableView>(form.Grid);
+  ASSERT_NE(view, nullptr);
+  form.Grid.setFocus();
+  QTest::keyClick(view, Qt::Key_F2);
+  ASSERT_TRUE(form.Grid.EditorMode());
+  auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "48");
+  QTest::keyClick(editor, GetParam().key);
+  spin();
+  EXPECT_EQ(form.pressed, GetParam().pressed);
+  EXPECT_EQ(form.Grid.Cells(0, 1), GetParam().cell);
+  form.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, QtGridFormKeyTest,
+                         ::testing::Values(FormKeyCase{"Enter", Qt::Key_Return, "OK", "48"},
+                                           FormKeyCase{"Escape", Qt::Key_Escape, "Cancel", ""}),
+                         platform::testing::caseName);
 
 TEST_F(QtGridTest, SixtyFiveThousandRowsAreCreatedAndShownWellUnderASecond) {
   QElapsedTimer clock;
