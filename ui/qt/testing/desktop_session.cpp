@@ -16,6 +16,11 @@ constexpr std::chrono::milliseconds kPoll{50};
 // this much, X delivers them as two presses all the same.
 constexpr int kDoubleClickGapMs = 80;
 constexpr int kKeyGapMs = 30;
+// A list of a few hundred items scrolls through in this many turns of the wheel.
+constexpr int kMaxWheelTurns = 200;
+// The screen map is written every 100 ms: a turn that changes nothing in this time scrolled
+// nothing.
+constexpr std::chrono::milliseconds kWheelWait{600};
 
 // The program of this name on PATH, or "" when there is none.
 std::string onPath(const std::string& name) {
@@ -161,6 +166,43 @@ bool DesktopSession::clickAt(int x, int y, int clicks) {
   return xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
                   std::to_string(clicks), "--delay", std::to_string(kDoubleClickGapMs), "1"}) ||
          fail("xdotool could not click at " + std::to_string(x) + "," + std::to_string(y));
+}
+
+bool DesktopSession::clickItem(const std::string& list, const std::string& text) {
+  const std::optional<ScreenSpot> box = waitForSpot(list);
+  if (!box) {
+    return false;
+  }
+  const std::string prefix = list + "[";
+  const auto items = [&] {
+    std::vector<ScreenSpot> shown;
+    for (ScreenSpot& spot : ScreenMap()) {
+      if (spot.Key.starts_with(prefix)) {
+        shown.push_back(std::move(spot));
+      }
+    }
+    return shown;
+  };
+  // X reports a wheel turned down as presses of button 5, up as presses of button 4.
+  for (const char* wheel : {"5", "4"}) {
+    for (int turn = 0; turn < kMaxWheelTurns; ++turn) {
+      const std::vector<ScreenSpot> shown = items();
+      for (const ScreenSpot& item : shown) {
+        if (item.Text == text) {
+          return clickAt(item.centerX(), item.centerY());
+        }
+      }
+      if (!xdotool({"mousemove", std::to_string(box->centerX()), std::to_string(box->centerY()),
+                    "click", wheel})) {
+        return fail("xdotool could not turn the wheel over " + list);
+      }
+      // The list is at its end when a turn shows no other items.
+      if (!pollUntil(kWheelWait, [&] { return items() != shown; })) {
+        break;
+      }
+    }
+  }
+  return fail("no item of " + list + " shows \"" + text + "\"");
 }
 
 bool DesktopSession::typeText(const std::string& text) {

@@ -68,6 +68,9 @@ class DesktopSession {
   bool click(const std::string& key);
   bool doubleClick(const std::string& key);
   bool clickAt(int x, int y, int clicks = 1);
+  // Clicks the item of a list box ("EditMsgDlg.DestAddrListBox") that shows `text`, turning
+  // the mouse wheel over the list, down and then up, until the item is in view.
+  bool clickItem(const std::string& list, const std::string& text);
   // Types text, or presses keys by their X names ("Tab", "Return", "alt+f"), into the window
   // that has the keyboard.
   bool typeText(const std::string& text);

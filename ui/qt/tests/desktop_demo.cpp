@@ -1,12 +1,23 @@
 // A small program on the control layer for the desktop session's own test: a button, an edit,
-// a list, a radio group, a grid and a menu, each reporting what the user did on a label.
+// a list longer than it shows, a radio group, a grid and a menu, each reporting what the user did
+// on a label.
 
 #include <string>
+#include <vector>
 
 #include "ui/qt/qt_backend.h"
 #include "ui/ui.h"
 
 namespace {
+
+// More than the list shows at once.
+std::vector<std::string> choices() {
+  std::vector<std::string> items;
+  for (int i = 1; i <= 40; ++i) {
+    items.push_back("choice " + std::to_string(i));
+  }
+  return items;
+}
 
 class TDemoForm : public ui::TForm {
  public:
@@ -28,8 +39,7 @@ class TDemoForm : public ui::TForm {
   UI_CONTROL(ui::TLabel, Report, this, {.Caption = "nothing yet", .Bounds = {12, 10, 200, 16}});
   UI_CONTROL(ui::TButton, CountBtn, this, {.Caption = "Count", .Bounds = {240, 6, 100, 25}});
   UI_CONTROL(ui::TEdit, Entry, this, {.Bounds = {12, 36, 200, 21}});
-  UI_CONTROL(ui::TListBox, Choices, this,
-             {.Bounds = {12, 64, 100, 60}, .Items = {"first", "second", "third"}});
+  UI_CONTROL(ui::TListBox, Choices, this, {.Bounds = {12, 64, 100, 60}, .Items = choices()});
   UI_CONTROL(ui::TRadioGroup, Speed, this,
              {.Caption = "Speed", .Bounds = {124, 64, 100, 60}, .Items = {"slow", "fast"}});
   UI_CONTROL(ui::TStringGrid, Grid, this,

@@ -1,6 +1,7 @@
 // The desktop session against a small program on a real X server: it finds the window by its
-// title, clicks controls, cells, list and radio items and menu items where the program's screen
-// map puts them, types, answers a message box, and the program ends when its window closes.
+// title, clicks controls, cells, list items (scrolled into view) and radio items and menu items
+// where the program's screen map puts them, types, answers a message box, and the program ends when
+// its window closes.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,10 @@ TEST(DesktopSessionTest, DrivesAProgramThroughTheXServer) {
 
   ASSERT_TRUE(desktop.click("DemoForm.Choices[2]")) << desktop.failure();
   EXPECT_TRUE(desktop.waitForText("DemoForm.Report", "item 2")) << desktop.failure();
+  ASSERT_TRUE(desktop.clickItem("DemoForm.Choices", "choice 35")) << desktop.failure();
+  EXPECT_TRUE(desktop.waitForText("DemoForm.Report", "item 34")) << desktop.failure();
+  ASSERT_TRUE(desktop.clickItem("DemoForm.Choices", "choice 1")) << desktop.failure();
+  EXPECT_TRUE(desktop.waitForText("DemoForm.Report", "item 0")) << desktop.failure();
   ASSERT_TRUE(desktop.click("DemoForm.Speed[1]")) << desktop.failure();
   EXPECT_TRUE(desktop.waitForText("DemoForm.Report", "speed fast")) << desktop.failure();
 
