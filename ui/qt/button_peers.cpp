@@ -85,8 +85,8 @@ class BitBtnPeer final : public ButtonPeer {
   // where the button is smaller: at the style's icon size a picture button's picture was a
   // speck.
   void fitGlyph() {
-    const QSize room = pushButton()->size().shrunkBy(
-        QMargins(kGlyphFrame, kGlyphFrame, kGlyphFrame, kGlyphFrame));
+    const QSize room =
+        pushButton()->size().shrunkBy(QMargins(kGlyphFrame, kGlyphFrame, kGlyphFrame, kGlyphFrame));
     pushButton()->setIconSize(glyph_.size().boundedTo(room.expandedTo(QSize(1, 1))));
   }
 

@@ -1,8 +1,7 @@
 // The string grid as a table view: its cells come from the grid, clicks, double-clicks, keys,
 // row drags and in-place edits go through the grid's input methods, and a 65,536-row list
-// stays fast.
+// shows to its last row.
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -298,9 +297,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, QtGridFormKeyTest,
                                            FormKeyCase{"Escape", Qt::Key_Escape, "Cancel", ""}),
                          platform::testing::caseName);
 
-TEST_F(QtGridTest, SixtyFiveThousandRowsAreCreatedAndShownWellUnderASecond) {
-  QElapsedTimer clock;
-  clock.start();
+// What 65,536 rows cost is measured in bench/ (grid_growth_bench); here they must all arrive
+// and the last one come into view.
+TEST_F(QtGridTest, SixtyFiveThousandRowsAreCreatedAndShownToTheLast) {
   GridForm big;
   big.Grid.setRowCount(65536);
   for (int row = 0; row < big.Grid.RowCount(); ++row) {
@@ -311,12 +310,10 @@ TEST_F(QtGridTest, SixtyFiveThousandRowsAreCreatedAndShownWellUnderASecond) {
   spin();
   big.Grid.setRow(65535);
   spin();
-  const qint64 elapsed = clock.elapsed();
   auto* bigView = widgetAs<QTableView>(big.Grid);
   EXPECT_EQ(bigView->model()->rowCount(), 65536);
   EXPECT_EQ(bigView->currentIndex().row(), 65535);
   EXPECT_EQ(bigView->rowAt(bigView->viewport()->height() - 2) >= 65500, true);
-  EXPECT_LT(elapsed, 1000) << "creating and showing 65,536 rows took " << elapsed << " ms";
   big.hide();
 }
 
