@@ -1,13 +1,13 @@
-// The Message Center itself, the program as it is installed, on an X server of the test's own
+// The Message Center itself, the program as it is built, on an X server of the test's own
 // with the Qt backend, driven through the mouse and the keyboard: the chooser, the message
 // editor opened from the grid, the File menu and Qt's save dialog, and the file it writes.
 //
-// A test of the link adds a simulator before the program starts: the program inherits the
-// port folder, so
-//   sim::testing::SimProcess sim;
-//   ASSERT_TRUE(sim.start({.model = "vantor", .port = 3})) << sim.failure();
+// A test of the link adds a simulator, a sim::testing::SimProcess member declared between the
+// port folder and the session, so that it publishes its port in the folder and stops after the
+// program:
+//   ASSERT_TRUE(sim_.start({.model = "vantor", .port = 3})) << sim_.failure();
 //   ASSERT_TRUE(start({"VANTOR", "COM3"}));
-// gives it an adapter on COM3 (see docs/testing.md).
+// (see docs/testing.md).
 
 #include <gtest/gtest.h>
 
