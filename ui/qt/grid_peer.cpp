@@ -296,6 +296,10 @@ void GridView::keyPressEvent(QKeyEvent* event) {
   }
   if (!grid_.EditorMode()) {
     grid_.userKeyDown(kF2Key);
+  } else {
+    // The grid is still in editor mode but its editor went with the focus (a dialog closed
+    // with its editor open and shown again): typing opens it again instead of being lost.
+    openEditor();
   }
   if (QWidget* editor = indexWidget(currentIndex())) {
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {

@@ -237,6 +237,29 @@ TEST_F(QtGridTest, InPlaceEditingCommitsTheTextAndTabMovesToTheNextCell) {
   EXPECT_EQ(view().indexWidget(view().currentIndex()), nullptr);  // the editor is gone
 }
 
+// The editor closes when the focus leaves it (a dialog closed by its OK button), but the grid
+// stays in editor mode: typing at the grid when the dialog is back must reach the cell.
+TEST_F(QtGridTest, TypingOpensTheEditorAgainAfterItWentWithTheFocus) {
+  grid().setOptions(grid().Options() | goEditing | goTabs);
+  QTest::mouseClick(view().viewport(), Qt::LeftButton, {}, cellCentre(1, 0));
+  view().setFocus();
+  QTest::keyClick(&view(), Qt::Key_F2);
+  auto* editor = view().indexWidget(view().currentIndex());
+  ASSERT_NE(editor, nullptr);
+  emit view().itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  spin();
+  ASSERT_TRUE(grid().EditorMode());
+  ASSERT_EQ(view().indexWidget(view().currentIndex()), nullptr);
+
+  QTest::keyClick(&view(), Qt::Key_5, Qt::NoModifier);
+  auto* reopened = qobject_cast<QLineEdit*>(view().indexWidget(view().currentIndex()));
+  ASSERT_NE(reopened, nullptr);
+  QTest::keyClicks(reopened, "5");
+  QTest::keyClick(reopened, Qt::Key_Return);
+  spin();
+  EXPECT_EQ(grid().Cells(1, 0), "55");
+}
+
 // A dialog with a data grid edited in place, as the message editor has one: Enter and Escape in
 // an open cell editor are the dialog's keys.
 class DialogGridForm : public TForm {
