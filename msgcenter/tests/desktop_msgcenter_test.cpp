@@ -39,21 +39,27 @@ class MsgCenterDesktopTest : public ::testing::Test {
            desktop_.waitForGone("Form2");
   }
 
+  // How the editor is closed with OK: its button, or Enter typed in a data cell.
+  enum class Accept { OkButton, EnterKey };
+
   // Opens the editor on a row of the list with a double click, picks the address in its list
-  // and types the data bytes into its cells, then presses Enter (OK).
-  bool editWrite(int row, const std::string& address, const std::vector<std::string>& bytes) {
+  // and types the data bytes into its cells, Tab between them, then accepts.
+  bool editWrite(int row, const std::string& address, const std::vector<std::string>& bytes,
+                 Accept accept = Accept::OkButton) {
     if (!desktop_.doubleClick("Form1.MsgStrGrid[1," + std::to_string(row) + "]") ||
         !desktop_.waitForWindow(kEditorTitle) ||
         !desktop_.clickItem("EditMsgDlg.DestAddrListBox", address) ||
         !desktop_.click("EditMsgDlg.MsgStrGrid[0,1]")) {
       return false;
     }
-    for (const std::string& byte : bytes) {
-      if (!desktop_.typeText(byte) || !desktop_.pressKeys({"Tab"})) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (!desktop_.typeText(bytes[i]) || (i + 1 < bytes.size() && !desktop_.pressKeys({"Tab"}))) {
         return false;
       }
     }
-    return desktop_.pressKeys({"Return"}) && desktop_.waitForGone("EditMsgDlg");
+    const bool accepted = accept == Accept::OkButton ? desktop_.click("EditMsgDlg.VisibleOKBtn")
+                                                     : desktop_.pressKeys({"Return"});
+    return accepted && desktop_.waitForGone("EditMsgDlg");
   }
 
   // File, Save List As..., then the file's path typed into Qt's save dialog and Enter.
@@ -73,7 +79,7 @@ class MsgCenterDesktopTest : public ::testing::Test {
   ui::qt::testing::DesktopSession desktop_;  // goes first: the program, then the X server
 };
 
-TEST_F(MsgCenterDesktopTest, AMessageMadeInTheEditorIsSavedThroughTheFileMenu) {
+TEST_F(MsgCenterDesktopTest, MessagesMadeInTheEditorAreSavedThroughTheFileMenu) {
   ASSERT_TRUE(start({})) << desktop_.failure();
   ASSERT_TRUE(chooseModel("BitBtn3")) << desktop_.failure();
   ASSERT_TRUE(desktop_.waitForWindow(kTitle)) << desktop_.failure();
@@ -81,6 +87,9 @@ TEST_F(MsgCenterDesktopTest, AMessageMadeInTheEditorIsSavedThroughTheFileMenu) {
   ASSERT_TRUE(editWrite(0, "A0", {"00", "48", "69"})) << desktop_.failure();
   EXPECT_TRUE(desktop_.waitForText("Form1.MsgStrGrid[1,0]", "A0")) << desktop_.failure();
   EXPECT_TRUE(desktop_.waitForText("Form1.MsgStrGrid[3,0]", "00,48,69,")) << desktop_.failure();
+  // The editor opens a free row with the last message's bytes: the first one is typed over.
+  ASSERT_TRUE(editWrite(1, "40", {"55"}, Accept::EnterKey)) << desktop_.failure();
+  EXPECT_TRUE(desktop_.waitForText("Form1.MsgStrGrid[3,1]", "55,48,69,")) << desktop_.failure();
 
   const std::filesystem::path saved = files_.path() / "hello.iml";
   ASSERT_TRUE(saveListAs(saved)) << desktop_.failure();
@@ -89,6 +98,7 @@ TEST_F(MsgCenterDesktopTest, AMessageMadeInTheEditorIsSavedThroughTheFileMenu) {
   EXPECT_EQ(platform::testing::readFile(saved),
             "Orrin I2C Message List File V2\r\n"
             "$A0,W,Y,$0000,00,48,69,\r\n"
+            "$40,W,Y,$0000,55,48,69,\r\n"
             "AutoRepeat = OFF\r\n"
             "SendOnInt = OFF\r\n"
             "End of Sequence\r\n");

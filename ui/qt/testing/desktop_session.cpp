@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -21,6 +22,8 @@ constexpr int kMaxWheelTurns = 200;
 // The screen map is written every 100 ms: a turn that changes nothing in this time scrolled
 // nothing.
 constexpr std::chrono::milliseconds kWheelWait{600};
+// Qt's lines per notch of the wheel (QApplication::wheelScrollLines()).
+constexpr int kLinesPerNotch = 3;
 
 // The program of this name on PATH, or "" when there is none.
 std::string onPath(const std::string& name) {
@@ -192,8 +195,11 @@ bool DesktopSession::clickItem(const std::string& list, const std::string& text)
           return clickAt(item.centerX(), item.centerY());
         }
       }
+      // A notch scrolls three lines: as many notches as leave one line shown before and after,
+      // so that no item is passed over unseen.
+      const int notches = std::max(1, (static_cast<int>(shown.size()) - 2) / kLinesPerNotch);
       if (!xdotool({"mousemove", std::to_string(box->centerX()), std::to_string(box->centerY()),
-                    "click", wheel})) {
+                    "click", "--repeat", std::to_string(notches), "--delay", "10", wheel})) {
         return fail("xdotool could not turn the wheel over " + list);
       }
       // The list is at its end when a turn shows no other items.
