@@ -57,6 +57,12 @@ class MsgCenterDesktopTest : public ::testing::Test {
         return false;
       }
     }
+    // The last byte is still in the cell's editor, which the screen map shows.
+    const std::string lastCell =
+        "EditMsgDlg.MsgStrGrid[" + std::to_string(bytes.size() - 1) + ",1]";
+    if (!desktop_.waitForText(lastCell, bytes.back())) {
+      return false;
+    }
     const bool accepted = accept == Accept::OkButton ? desktop_.click("EditMsgDlg.VisibleOKBtn")
                                                      : desktop_.pressKeys({"Return"});
     return accepted && desktop_.waitForGone("EditMsgDlg");

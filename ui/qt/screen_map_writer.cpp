@@ -81,6 +81,15 @@ QString widgetText(const QWidget& widget) {
   return {};
 }
 
+// A cell shows the text of its in-place editor while one is open on it: what the user typed,
+// before the grid has it.
+QString shownText(const QTableView& table, const QModelIndex& cell) {
+  if (const auto* editor = qobject_cast<const QLineEdit*>(table.indexWidget(cell))) {
+    return editor->text();
+  }
+  return cell.data().toString();
+}
+
 // The cells, items and radio items a control shows, each a spot of its own.
 void addParts(const std::string& key, const TControl& control, QWidget& widget,
               std::vector<ScreenSpot>& spots) {
@@ -96,7 +105,7 @@ void addParts(const std::string& key, const TControl& control, QWidget& widget,
         const QRect rect = table->visualRect(cell).intersected(viewport.rect());
         if (!rect.isEmpty()) {
           spots.push_back(spotOf(part(std::to_string(col) + "," + std::to_string(row)), viewport,
-                                 rect, cell.data().toString()));
+                                 rect, shownText(*table, cell)));
         }
       }
     }
