@@ -4,6 +4,7 @@
 // handler and port discovery) and closes the chooser with OK; Exit ends the program.
 
 #include "shared/adapter_models.h"
+#include "shared/adapter_pictures.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
@@ -22,58 +23,59 @@ class TForm2 : public ui::TForm {
            .BorderIcons = 0,
            .Position = ui::poScreenCenter});
 
-  UI_CONTROL(ui::TImage, Image1, this, {.Bounds = {12, 12, 72, 72}, .Center = true});
+  UI_CONTROL(ui::TImage, Image1, this,
+             {.Bounds = {500, 12, 160, 48}, .Picture = std::string(shared::kLogoPicture)});
   UI_CONTROL(ui::TLabel, Label1, this,
              {.Caption = "Vantor Message Center",
-              .Bounds = {96, 12, 564, 30},
+              .Bounds = {12, 12, 476, 30},
               .Font = ui::TFont{.Size = 18, .Bold = true}});
   // "I2C" with the 2 raised into the gap.
   UI_CONTROL(ui::TLabel, Label2, this,
              {.Caption = "Select Your I  C Bus Host Adapter",
-              .Bounds = {96, 48, 320, 20},
+              .Bounds = {12, 48, 320, 20},
               .Font = ui::TFont{.Size = 12}});
   UI_CONTROL(ui::TLabel, Label3, this,
-             {.Caption = "2", .Bounds = {185, 45, 8, 12}, .Font = ui::TFont{.Size = 8}});
+             {.Caption = "2", .Bounds = {101, 45, 8, 12}, .Font = ui::TFont{.Size = 8}});
   UI_CONTROL(ui::TLabel, Label4, this,
              {.Caption = "Vantor\u2122 host adapters put a PC on the I2C bus, on a serial port "
                          "or USB.",
-              .Bounds = {96, 72, 564, 16},
+              .Bounds = {12, 72, 648, 16},
               .Font = ui::TFont{.Italic = true}});
 
   UI_CONTROL(ui::TBitBtn, BitBtn3, this,
-             {.Caption = "Vantor",
-              .Bounds = {12, 100, 153, 100},
-              .Hint = "Click to Select Vantor (#VT-10)"});
+             {.Bounds = {12, 100, 153, 100},
+              .Hint = "Click to Select Vantor (#VT-10)",
+              .Glyph = std::string(shared::adapterPicture(shared::AdapterModel::Vantor))});
   UI_CONTROL(ui::TBitBtn, VantorDUBitBtn, this,
-             {.Caption = "Vantor D/U",
-              .Bounds = {177, 100, 153, 100},
-              .Hint = "Click to Select Vantor DLL/USB (#VT-40D/U)"});
+             {.Bounds = {177, 100, 153, 100},
+              .Hint = "Click to Select Vantor DLL/USB (#VT-40D/U)",
+              .Glyph = std::string(shared::adapterPicture(shared::AdapterModel::VantorDU))});
   UI_CONTROL(ui::TBitBtn, BitBtn1, this,
-             {.Caption = "Variable",
-              .Bounds = {342, 100, 153, 100},
-              .Hint = "Click to Select Variable Clock (#VT-20-V)"});
+             {.Bounds = {342, 100, 153, 100},
+              .Hint = "Click to Select Variable Clock (#VT-20-V)",
+              .Glyph = std::string(shared::adapterPicture(shared::AdapterModel::VarClk))});
   UI_CONTROL(ui::TBitBtn, BitBtn2, this,
-             {.Caption = "Vantor/NX",
-              .Bounds = {507, 100, 153, 100},
-              .Hint = "Click to Select Vantor/NX (#VT-20)"});
+             {.Bounds = {507, 100, 153, 100},
+              .Hint = "Click to Select Vantor/NX (#VT-20)",
+              .Glyph = std::string(shared::adapterPicture(shared::AdapterModel::VantorNX))});
   UI_CONTROL(ui::TBitBtn, VantorQXBitBtn, this,
-             {.Caption = "Vantor/QX",
-              .Bounds = {12, 212, 153, 100},
-              .Hint = "Click to Select Vantor/QX (#VT-30)"});
+             {.Bounds = {12, 212, 153, 100},
+              .Hint = "Click to Select Vantor/QX (#VT-30)",
+              .Glyph = std::string(shared::adapterPicture(shared::AdapterModel::VantorQX))});
   UI_CONTROL(ui::TBitBtn, VantorLXBitBtn, this,
-             {.Caption = "Vantor/LX",
-              .Bounds = {177, 212, 153, 100},
-              .Hint = "Click to Select Vantor/LX (#VT-40)"});
+             {.Bounds = {177, 212, 153, 100},
+              .Hint = "Click to Select Vantor/LX (#VT-40)",
+              .Glyph = std::string(shared::adapterPicture(shared::AdapterModel::VantorLX))});
   UI_CONTROL(ui::TBitBtn, BitBtn4, this,
-             {.Caption = "Dorrit",
-              .Bounds = {342, 212, 153, 100},
-              .Hint = "Click to Select Dorrit (#DR-70)"});
+             {.Bounds = {342, 212, 153, 100},
+              .Hint = "Click to Select Dorrit (#DR-70)",
+              .Glyph = std::string(shared::adapterPicture(shared::AdapterModel::Dorrit))});
   // Vantor/KX is chosen only on the command line.
   UI_CONTROL(ui::TBitBtn, DorritBitBtn, this,
-             {.Caption = "Vantor/KX",
-              .Bounds = {507, 212, 153, 100},
+             {.Bounds = {507, 212, 153, 100},
               .Hint = "Click to Select Vantor/KX (#VT-60)",
-              .Visible = false});
+              .Visible = false,
+              .Glyph = std::string(shared::adapterPicture(shared::AdapterModel::VantorKX))});
 
   UI_CONTROL(ui::TButton, ExitBtn, this, {.Caption = "Exit", .Bounds = {588, 327, 72, 25}});
   // Never shown: the one way a picture button ends the chooser with OK.

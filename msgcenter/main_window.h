@@ -29,6 +29,7 @@
 #include "msgcenter/warning_report.h"
 #include "platform/loop.h"
 #include "shared/adapter_models.h"
+#include "shared/adapter_pictures.h"
 #include "shared/port_discovery.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -63,12 +64,19 @@ class TForm1 : public ui::TForm {
 
   // ---- Title ------------------------------------------------------------------------------
   // Quick Start keeps to the right edge; the logo shows where it fits.
-  UI_CONTROL(ui::TImage, Image1, this, {.Bounds = {12, 6, 36, 36}, .Center = true});
+  UI_CONTROL(ui::TImage, Image1, this,
+             {.Bounds = {12, 6, 36, 36},
+              .Picture = std::string(shared::kIconPicture),
+              .Center = true});
   UI_CONTROL(ui::TLabel, Label5, this,
              {.Caption = "Vantor Message Center",
               .Bounds = {56, 12, 220, 24},
               .Font = ui::TFont{.Size = 14, .Bold = true}});
-  UI_CONTROL(ui::TImage, Image3, this, {.Bounds = {352, 6, 72, 36}, .Center = true});
+  // The logo drawn at 160 x 48, shown at three quarters of its size.
+  UI_CONTROL(ui::TImage, Image3, this,
+             {.Bounds = {308, 6, 120, 36},
+              .Picture = std::string(shared::kLogoPicture),
+              .Stretch = true});
   UI_CONTROL(ui::TButton, Button1, this,
              {.Caption = "Quick Start",
               .Bounds = {440, 12, 80, 25},

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/child_process.h"
+
 namespace sim::testing {
 
 struct SimStart {
@@ -62,7 +64,7 @@ class SimProcess {
   // Sends `signal` and waits for the end; a simulator that does not end within five seconds
   // is killed. Its exit code, or -1 as above.
   int stop(int signal = SIGTERM);
-  bool running() const { return pid_ > 0; }
+  bool running() const { return child_.running(); }
   // Everything it wrote to standard error so far.
   std::string errors() const;
 
@@ -70,17 +72,7 @@ class SimProcess {
   static const char* program();
 
  private:
-  bool readMore(std::chrono::steady_clock::time_point deadline);
-  void closeStreams();
-  // The exit code as exitCode() gives it, or kStillRunning after `wait`.
-  int reap(Wait wait);
-  static constexpr int kStillRunning = -2;
-
-  pid_t pid_ = -1;
-  int input_ = -1;
-  int output_ = -1;
-  int errorFile_ = -1;
-  std::string printed_;
+  platform::testing::ChildProcess child_;
   std::deque<std::string> heldLines_;
   std::string failure_;
 };

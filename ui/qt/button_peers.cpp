@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QIcon>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -53,19 +54,40 @@ class ButtonPeer : public Peer, public WidgetPeer {
   TButton& button_;
 };
 
+// Room a push button's frame takes on each side, which a glyph must leave free.
+constexpr int kGlyphFrame = 4;
+
 class BitBtnPeer final : public ButtonPeer {
  public:
   BitBtnPeer(QtBackend& backend, TBitBtn& button) : ButtonPeer(backend, button), bit_(button) {}
 
+  void changed(Property property) override {
+    ButtonPeer::changed(property);
+    if (property == Property::Bounds && !glyph_.isNull()) {
+      fitGlyph();
+    }
+  }
+
  private:
   void applyPicture() override {
-    QIcon icon;
-    if (!bit_.Glyph().empty()) {
-      icon = QIcon(loadPicture(bit_.Glyph()));
-    } else {
-      icon = standardIcon();
+    glyph_ = bit_.Glyph().empty() ? QPixmap() : loadPicture(bit_.Glyph());
+    if (glyph_.isNull()) {
+      const int standard = pushButton()->style()->pixelMetric(QStyle::PM_ButtonIconSize);
+      pushButton()->setIconSize(QSize(standard, standard));
+      pushButton()->setIcon(standardIcon());
+      return;
     }
-    pushButton()->setIcon(icon);
+    pushButton()->setIcon(QIcon(glyph_));
+    fitGlyph();
+  }
+
+  // A glyph shows at its own size, as a picture drawn for the button should, and smaller only
+  // where the button is smaller: at the style's icon size a picture button's picture was a
+  // speck.
+  void fitGlyph() {
+    const QSize room =
+        pushButton()->size().shrunkBy(QMargins(kGlyphFrame, kGlyphFrame, kGlyphFrame, kGlyphFrame));
+    pushButton()->setIconSize(glyph_.size().boundedTo(room.expandedTo(QSize(1, 1))));
   }
 
   QIcon standardIcon() const {
@@ -89,6 +111,7 @@ class BitBtnPeer final : public ButtonPeer {
   }
 
   TBitBtn& bit_;
+  QPixmap glyph_;
 };
 
 class CheckBoxPeer final : public Peer, public WidgetPeer {

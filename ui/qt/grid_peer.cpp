@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 
+#include "ui/form.h"
 #include "ui/qt/conversions.h"
 #include "ui/qt/peers.h"
 #include "ui/qt/widget_peer.h"
@@ -18,7 +19,12 @@ constexpr Word kF2Key = 113;  // the virtual key that opens a grid's in-place ed
 }  // namespace
 
 GridModel::GridModel(TStringGrid& grid, QObject* parent)
-    : QAbstractTableModel(parent), grid_(grid), rows_(grid.RowCount()), cols_(grid.ColCount()) {}
+    : QAbstractTableModel(parent),
+      grid_(grid),
+      rows_(grid.RowCount()),
+      cols_(grid.ColCount()),
+      fixedRows_(grid.FixedRows()),
+      fixedCols_(grid.FixedCols()) {}
 
 int GridModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : rows_;
@@ -73,14 +79,46 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
   return flags;
 }
 
-void GridModel::followSize() {
+GridModel::SizeChange GridModel::followSize() {
   if (grid_.ColCount() != cols_) {
     beginResetModel();
     rows_ = grid_.RowCount();
     cols_ = grid_.ColCount();
+    fixedRows_ = grid_.FixedRows();
+    fixedCols_ = grid_.FixedCols();
+    rowCountPending_ = false;
     endResetModel();
+    return SizeChange::Layout;
+  }
+  if (grid_.FixedRows() != fixedRows_ || grid_.FixedCols() != fixedCols_) {
+    fixedRows_ = grid_.FixedRows();
+    fixedCols_ = grid_.FixedCols();
+    scheduleRowCount();
+    syncRowCount();
+    return SizeChange::Layout;
+  }
+  scheduleRowCount();
+  return SizeChange::Rows;
+}
+
+// A list file is read into the grid one row at a time, each row followed by one more row: told
+// at once, the view would insert, and place every row below, 65,536 times over.
+void GridModel::scheduleRowCount() {
+  if (!rowCountPending_) {
+    rowCountPending_ = true;
+    fewestRows_ = rows_;
+    QMetaObject::invokeMethod(
+        this, [this] { syncRowCount(); }, Qt::QueuedConnection);
+  }
+  fewestRows_ = std::min(fewestRows_, grid_.RowCount());
+}
+
+void GridModel::syncRowCount() {
+  if (!rowCountPending_) {
     return;
   }
+  rowCountPending_ = false;
+  const int told = rows_;
   const int rows = grid_.RowCount();
   if (rows > rows_) {
     beginInsertRows({}, rows_, rows - 1);
@@ -90,6 +128,11 @@ void GridModel::followSize() {
     beginRemoveRows({}, rows, rows_ - 1);
     rows_ = rows;
     endRemoveRows();
+  }
+  // Rows the view kept whose cells went with a shrink and came back empty with a growth.
+  const int cameBack = std::min(told, rows);
+  if (fewestRows_ < cameBack) {
+    tellRowsChanged(fewestRows_, cameBack - 1);
   }
 }
 
@@ -101,13 +144,21 @@ void GridModel::cellChanged(int col, int row) {
 }
 
 void GridModel::rowsChanged(int first, int last) {
-  if (rows_ > 0 && cols_ > 0) {
-    emit dataChanged(index(std::max(0, first), 0), index(std::min(last, rows_ - 1), cols_ - 1));
+  syncRowCount();
+  tellRowsChanged(first, last);
+}
+
+void GridModel::tellRowsChanged(int first, int last) {
+  first = std::max(0, first);
+  last = std::min(last, rows_ - 1);
+  if (first <= last && cols_ > 0) {
+    emit dataChanged(index(first, 0), index(last, cols_ - 1));
   }
 }
 
 void GridModel::allChanged() {
-  rowsChanged(0, rows_ - 1);
+  syncRowCount();
+  tellRowsChanged(0, rows_ - 1);
 }
 
 GridView::GridView(QWidget* parent, TStringGrid& grid)
@@ -129,6 +180,7 @@ GridView::GridView(QWidget* parent, TStringGrid& grid)
 }
 
 void GridView::applyLayout() {
+  model_->syncRowCount();
   verticalHeader()->setDefaultSectionSize(grid_.DefaultRowHeight());
   for (int col = 0; col < grid_.ColCount(); ++col) {
     setColumnWidth(col, grid_.ColWidths(col));
@@ -141,18 +193,29 @@ void GridView::applyLayout() {
 }
 
 void GridView::applyCurrentCell() {
+  model_->syncRowCount();
   const QModelIndex current = model_->index(grid_.Row(), grid_.Col());
   if (current != currentIndex()) {
     closeOpenEditor();
     selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
   }
-  if (current.isValid()) {
+  // A hidden view has no size yet: scrolling now would scroll a header row away for good. It
+  // brings the current cell into view when it is shown.
+  if (current.isValid() && isVisible()) {
     scrollTo(current);
   }
   if (grid_.EditorMode()) {
     openEditor();
   } else {
     closeOpenEditor();
+  }
+}
+
+void GridView::showEvent(QShowEvent* event) {
+  QTableView::showEvent(event);
+  executeDelayedItemsLayout();
+  if (currentIndex().isValid()) {
+    scrollTo(currentIndex());
   }
 }
 
@@ -233,6 +296,10 @@ void GridView::keyPressEvent(QKeyEvent* event) {
   }
   if (!grid_.EditorMode()) {
     grid_.userKeyDown(kF2Key);
+  } else {
+    // The grid is still in editor mode but its editor went with the focus (a dialog closed
+    // with its editor open and shown again): typing opens it again instead of being lost.
+    openEditor();
   }
   if (QWidget* editor = indexWidget(currentIndex())) {
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
@@ -256,10 +323,10 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
       grid_.userKeyDown(VK_TAB, ssShift);
       break;
     case QAbstractItemDelegate::SubmitModelCache:
-      grid_.userKeyDown(VK_RETURN, kNoShift);
+      endEditByFormKey(VK_RETURN);
       break;
     case QAbstractItemDelegate::RevertModelCache:
-      grid_.userKeyDown(VK_ESCAPE, kNoShift);
+      endEditByFormKey(VK_ESCAPE);
       break;
     default:
       break;
@@ -267,6 +334,18 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
   // Taking the focus from an editor just opened on the next cell would close it again.
   if (state() != QAbstractItemView::EditingState) {
     setFocus(Qt::OtherFocusReason);
+  }
+}
+
+// Enter and Escape are the form's keys, in a cell's editor as anywhere else: the form gives
+// them to the grid's handler, then to its default or cancel button, and the grid closes its
+// editor only when the form has no such button. Given to the grid alone, Enter in a dialog's
+// data cell closed the cell instead of pressing OK.
+void GridView::endEditByFormKey(Word key) {
+  if (TForm* form = grid_.OwnerForm()) {
+    form->userKeyDown(key, kNoShift);
+  } else {
+    grid_.userKeyDown(key, kNoShift);
   }
 }
 
@@ -283,9 +362,10 @@ class GridPeerImpl final : public GridPeer, public WidgetPeer {
     Pushing guard(*this);
     switch (property) {
       case Property::GridSize:
-        view().Model().followSize();
-        view().applyLayout();
-        view().applyCurrentCell();
+        if (view().Model().followSize() == GridModel::SizeChange::Layout) {
+          view().applyLayout();
+          view().applyCurrentCell();
+        }
         break;
       case Property::GridLayout:
         view().applyLayout();

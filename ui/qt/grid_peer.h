@@ -22,16 +22,36 @@ class GridModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   bool isFixed(int col, int row) const;
-  // The grid's size changed: rows and columns come and go in the view to match.
-  void followSize();
+
+  // What a change of the grid's size asks of the view.
+  enum class SizeChange {
+    Rows,    // only the row count: the view learns it later (syncRowCount)
+    Layout,  // columns or fixed cells: the view follows at once and lays itself out again
+  };
+  SizeChange followSize();
+  // Tells the view the grid's row count, when it has changed since the view last learnt it, as
+  // one insert or removal however many rows came and went meanwhile. Runs by itself when the
+  // event loop next runs; call it first where the view must be in step (the current cell).
+  void syncRowCount();
+
   void cellChanged(int col, int row);
   void rowsChanged(int first, int last);
   void allChanged();
 
  private:
+  void scheduleRowCount();
+  void tellRowsChanged(int first, int last);  // rows the view knows
+
   TStringGrid& grid_;
+  // What the view has been told; the grid may be ahead of it until syncRowCount.
   int rows_ = 0;
   int cols_ = 0;
+  int fixedRows_ = 0;
+  int fixedCols_ = 0;
+  bool rowCountPending_ = false;
+  // The fewest rows the grid had since the view last learnt the row count: rows from here on
+  // may have gone and come back empty, unseen by the view.
+  int fewestRows_ = 0;
 };
 
 class GridView : public QTableView {
@@ -44,6 +64,7 @@ class GridView : public QTableView {
   bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -55,6 +76,7 @@ class GridView : public QTableView {
   QModelIndex cellAt(const QPoint& at) const;
   void openEditor();
   void closeOpenEditor();
+  void endEditByFormKey(Word key);
 
   TStringGrid& grid_;
   GridModel* model_;

@@ -54,6 +54,10 @@ class MenuItemPeer final : public Peer {
   explicit MenuItemPeer(TMenuItem& item) : item_(item) {
     QWidget* parent = parentWidget();
     action_ = new QAction(parent);
+    // Named as the screen map names a menu item ("Form1.MenuFileOpenList").
+    if (const TForm* form = item.OwnerForm()) {
+      action_->setObjectName(toQString(form->Name() + "." + item.Name()));
+    }
     QObject::connect(action_, &QAction::triggered, [this] {
       if (item_.Items().empty()) {
         item_.userClick();

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "ui/qt/form_peer.h"
 #include "ui/qt/loop_bridge.h"
 #include "ui/qt/peers.h"
+#include "ui/qt/screen_map_writer.h"
 #include "ui/qt/widget_peer.h"
 
 namespace ui::qt {
@@ -61,6 +63,18 @@ QMessageBox::Icon toIcon(MessageIcon icon) {
   }
 }
 
+// A program's backend lives in a static that goes at exit, after the statics Qt made while the
+// program ran, which its QApplication still uses on the way out: the program ended with a
+// crash instead of its exit code (for one, after it had shown a message box). Registered when
+// the main loop ends, after Qt made them, this runs before they go and takes the backend and
+// its QApplication down first.
+void dropOwningBackendAtExit() {
+  auto* qt = dynamic_cast<QtBackend*>(&backend());
+  if (qt != nullptr && qt->OwnsApplication()) {
+    setBackend(nullptr);
+  }
+}
+
 }  // namespace
 
 QtBackend::QtBackend() {
@@ -72,9 +86,13 @@ QtBackend::QtBackend() {
   // closing while no form is shown must not end Qt's loops.
   QApplication::setQuitOnLastWindowClosed(false);
   bridge_ = std::make_unique<LoopBridge>(platform::Loop::current());
+  if (const char* path = std::getenv(kScreenMapVariable); path != nullptr && *path != '\0') {
+    screenMap_ = std::make_unique<ScreenMapWriter>(*this, path);
+  }
 }
 
 QtBackend::~QtBackend() {
+  screenMap_.reset();
   if (overrideCursor_) {
     QApplication::restoreOverrideCursor();
   }
@@ -221,6 +239,10 @@ void QtBackend::runModal(TForm&, const std::function<bool()>& done) {
 
 void QtBackend::runMainLoop(const std::function<bool()>& done) {
   runNestedLoop(done);
+  if (ownedApp_) {
+    static const bool registered = std::atexit(dropOwningBackendAtExit) == 0;
+    (void)registered;
+  }
 }
 
 void QtBackend::processEvents() {

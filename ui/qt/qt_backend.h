@@ -15,6 +15,7 @@ class QApplication;
 namespace ui::qt {
 
 class LoopBridge;
+class ScreenMapWriter;
 class WidgetPeer;
 
 class QtBackend : public Backend {
@@ -24,6 +25,8 @@ class QtBackend : public Backend {
   ~QtBackend() override;
 
   std::string Name() const override { return "qt"; }
+  // It made the QApplication (a program's backend), rather than using one that was running.
+  bool OwnsApplication() const { return ownedApp_ != nullptr; }
 
   std::unique_ptr<FormPeer> createForm(TForm&) override;
   std::unique_ptr<Peer> createButton(TButton&) override;
@@ -62,6 +65,7 @@ class QtBackend : public Backend {
   // Bookkeeping of the live peers, for application-wide changes (hints) and tab order.
   void addPeer(WidgetPeer* peer);
   void removePeer(WidgetPeer* peer);
+  const std::set<WidgetPeer*>& Peers() const { return peers_; }
   void tabOrderChanged(const TControl& control);
 
   // Test hooks: a message box or file dialog that is about to run is handed to this function
@@ -74,6 +78,8 @@ class QtBackend : public Backend {
 
   std::unique_ptr<QApplication> ownedApp_;
   std::unique_ptr<LoopBridge> bridge_;
+  // Only while VANTOR_SCREEN_MAP names a file (ui/qt/screen_map.h).
+  std::unique_ptr<ScreenMapWriter> screenMap_;
   std::set<WidgetPeer*> peers_;
   bool overrideCursor_ = false;
 };

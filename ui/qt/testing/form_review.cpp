@@ -18,8 +18,12 @@ namespace {
 constexpr int kGroupTitleMargins = 16;
 constexpr int kButtonTextMargins = 8;
 
+// An image is a label too, but it scales or centres its picture in whatever room it has.
 bool showsText(const QWidget& widget) {
-  return qobject_cast<const QLabel*>(&widget) != nullptr ||
+  if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+    return label->pixmap().isNull();
+  }
+  return qobject_cast<const QAbstractButton*>(&widget) != nullptr ||
          qobject_cast<const QAbstractButton*>(&widget) != nullptr ||
          qobject_cast<const QGroupBox*>(&widget) != nullptr;
 }

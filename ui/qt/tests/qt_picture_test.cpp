@@ -58,5 +58,16 @@ TEST_F(QtPictureTest, ABitButtonShowsItsGlyph) {
   EXPECT_EQ(icon.pixmap(QSize(8, 6)).toImage().pixelColor(0, 0), QColor(Qt::red));
 }
 
+// A picture drawn for its button shows at its own size, and smaller only inside a button too
+// small for it.
+TEST_F(QtPictureTest, ABitButtonsGlyphShowsAtItsSizeWithinTheButtonsFrame) {
+  auto* button = widgetAs<QPushButton>(form().BitBtn1);
+  EXPECT_EQ(button->iconSize(), QSize(8, 6));
+  form().BitBtn1.setBounds(8, 40, 12, 12);
+  EXPECT_EQ(button->iconSize(), QSize(4, 4));
+  form().BitBtn1.setBounds(8, 40, 153, 50);
+  EXPECT_EQ(button->iconSize(), QSize(8, 6));
+}
+
 }  // namespace
 }  // namespace ui::qt::testing

@@ -1,0 +1,117 @@
+// The Message Center itself, the program as it is built, on an X server of the test's own
+// with the Qt backend, driven through the mouse and the keyboard: the chooser, the message
+// editor opened from the grid, the File menu and Qt's save dialog, and the file it writes.
+//
+// A test of the link adds a simulator, a sim::testing::SimProcess member declared between the
+// port folder and the session, so that it publishes its port in the folder and stops after the
+// program:
+//   ASSERT_TRUE(sim_.start({.model = "vantor", .port = 3})) << sim_.failure();
+//   ASSERT_TRUE(start({"VANTOR", "COM3"}));
+// (see docs/testing.md).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/testing/port_folder.h"
+#include "platform/testing/temp_dir.h"
+#include "ui/qt/testing/desktop_session.h"
+
+namespace msgcenter {
+namespace {
+
+// The main window and the chooser share it.
+constexpr const char* kTitle = "Orrin Systems Corp. - Vantor Message Center";
+constexpr const char* kEditorTitle = "I2C Message Editor";
+
+class MsgCenterDesktopTest : public ::testing::Test {
+ protected:
+  // Starts the program with `arguments` on a display of the test's own.
+  bool start(const std::vector<std::string>& arguments) {
+    return desktop_.startDisplay() && desktop_.launch(MSGCENTER_PROGRAM, arguments);
+  }
+
+  // Picks a model in the chooser by its picture button ("BitBtn3" is Vantor).
+  bool chooseModel(const std::string& button) {
+    return desktop_.waitForSpot("Form2") && desktop_.click("Form2." + button) &&
+           desktop_.waitForGone("Form2");
+  }
+
+  // How the editor is closed with OK: its button, or Enter typed in a data cell.
+  enum class Accept { OkButton, EnterKey };
+
+  // Opens the editor on a row of the list with a double click, picks the address in its list
+  // and types the data bytes into its cells, Tab between them, then accepts.
+  bool editWrite(int row, const std::string& address, const std::vector<std::string>& bytes,
+                 Accept accept = Accept::OkButton) {
+    if (!desktop_.doubleClick("Form1.MsgStrGrid[1," + std::to_string(row) + "]") ||
+        !desktop_.waitForWindow(kEditorTitle) ||
+        !desktop_.clickItem("EditMsgDlg.DestAddrListBox", address) ||
+        !desktop_.click("EditMsgDlg.MsgStrGrid[0,1]")) {
+      return false;
+    }
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (!desktop_.typeText(bytes[i]) || (i + 1 < bytes.size() && !desktop_.pressKeys({"Tab"}))) {
+        return false;
+      }
+    }
+    // The last byte is still in the cell's editor, which the screen map shows.
+    const std::string lastCell =
+        "EditMsgDlg.MsgStrGrid[" + std::to_string(bytes.size() - 1) + ",1]";
+    if (!desktop_.waitForText(lastCell, bytes.back())) {
+      return false;
+    }
+    const bool accepted = accept == Accept::OkButton ? desktop_.click("EditMsgDlg.VisibleOKBtn")
+                                                     : desktop_.pressKeys({"Return"});
+    return accepted && desktop_.waitForGone("EditMsgDlg");
+  }
+
+  // File, Save List As..., then the file's path typed into Qt's save dialog and Enter.
+  bool saveListAs(const std::filesystem::path& file) {
+    return desktop_.click("Form1.MenuFile") && desktop_.click("Form1.MenuFileSaveListAs") &&
+           desktop_.waitForSpot("FileDialog.FileName") && desktop_.pressKeys({"ctrl+a"}) &&
+           desktop_.typeText(file.string()) && desktop_.pressKeys({"Return"}) &&
+           desktop_.waitForGone("FileDialog");
+  }
+
+  bool exitByMenu() {
+    return desktop_.click("Form1.MenuFile") && desktop_.click("Form1.MenuFileExit");
+  }
+
+  platform::testing::PortFolder ports_;  // empty: the port search finds no device
+  platform::testing::TempDir files_;
+  ui::qt::testing::DesktopSession desktop_;  // goes first: the program, then the X server
+};
+
+TEST_F(MsgCenterDesktopTest, MessagesMadeInTheEditorAreSavedThroughTheFileMenu) {
+  ASSERT_TRUE(start({})) << desktop_.failure();
+  ASSERT_TRUE(chooseModel("BitBtn3")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.waitForWindow(kTitle)) << desktop_.failure();
+
+  ASSERT_TRUE(editWrite(0, "A0", {"00", "48", "69"})) << desktop_.failure();
+  EXPECT_TRUE(desktop_.waitForText("Form1.MsgStrGrid[1,0]", "A0")) << desktop_.failure();
+  EXPECT_TRUE(desktop_.waitForText("Form1.MsgStrGrid[3,0]", "00,48,69,")) << desktop_.failure();
+  // The editor opens a free row with the last message's bytes: the first one is typed over.
+  ASSERT_TRUE(editWrite(1, "40", {"55"}, Accept::EnterKey)) << desktop_.failure();
+  EXPECT_TRUE(desktop_.waitForText("Form1.MsgStrGrid[3,1]", "55,48,69,")) << desktop_.failure();
+
+  const std::filesystem::path saved = files_.path() / "hello.iml";
+  ASSERT_TRUE(saveListAs(saved)) << desktop_.failure();
+  EXPECT_TRUE(desktop_.waitForText("Form1", std::string(kTitle) + " - [hello.iml]"))
+      << desktop_.failure();
+  EXPECT_EQ(platform::testing::readFile(saved),
+            "Orrin I2C Message List File V2\r\n"
+            "$A0,W,Y,$0000,00,48,69,\r\n"
+            "$40,W,Y,$0000,55,48,69,\r\n"
+            "AutoRepeat = OFF\r\n"
+            "SendOnInt = OFF\r\n"
+            "End of Sequence\r\n");
+
+  ASSERT_TRUE(exitByMenu()) << desktop_.failure();
+  EXPECT_EQ(desktop_.waitForExit(), 0) << desktop_.ProgramErrors();
+}
+
+}  // namespace
+}  // namespace msgcenter

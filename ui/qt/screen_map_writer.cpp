@@ -1,0 +1,227 @@
+#include "ui/qt/screen_map_writer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTableView>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/qt/conversions.h"
+#include "ui/qt/qt_backend.h"
+#include "ui/qt/widget_peer.h"
+
+namespace ui::qt {
+
+namespace {
+
+constexpr int kIntervalMs = 100;
+
+ScreenSpot spotOf(std::string key, const QWidget& widget, const QRect& local, const QString& text) {
+  const QPoint topLeft = widget.mapToGlobal(local.topLeft());
+  return ScreenSpot{.Key = std::move(key),
+                    .Left = topLeft.x(),
+                    .Top = topLeft.y(),
+                    .Width = local.width(),
+                    .Height = local.height(),
+                    .Enabled = widget.isEnabled(),
+                    .Text = fromQString(text)};
+}
+
+// Where a click reaches the widget: a check box or radio button takes clicks on its mark and
+// its text only, not on the rest of its width.
+QRect clickArea(const QWidget& widget) {
+  QStyleOptionButton option;
+  option.initFrom(&widget);
+  if (const auto* radio = qobject_cast<const QRadioButton*>(&widget)) {
+    option.text = radio->text();
+    return widget.style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, &widget);
+  }
+  if (const auto* check = qobject_cast<const QCheckBox*>(&widget)) {
+    option.text = check->text();
+    return widget.style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, &widget);
+  }
+  return widget.rect();
+}
+
+QString widgetText(const QWidget& widget) {
+  if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
+    return button->text();
+  }
+  if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+    return label->text();
+  }
+  if (const auto* edit = qobject_cast<const QLineEdit*>(&widget)) {
+    return edit->text();
+  }
+  if (const auto* memo = qobject_cast<const QPlainTextEdit*>(&widget)) {
+    return memo->toPlainText();
+  }
+  if (const auto* box = qobject_cast<const QGroupBox*>(&widget)) {
+    return box->title();
+  }
+  if (widget.isWindow()) {
+    return widget.windowTitle();
+  }
+  return {};
+}
+
+// A cell shows the text of its in-place editor while one is open on it: what the user typed,
+// before the grid has it.
+QString shownText(const QTableView& table, const QModelIndex& cell) {
+  if (const auto* editor = qobject_cast<const QLineEdit*>(table.indexWidget(cell))) {
+    return editor->text();
+  }
+  return cell.data().toString();
+}
+
+// The cells, items and radio items a control shows, each a spot of its own.
+void addParts(const std::string& key, const TControl& control, QWidget& widget,
+              std::vector<ScreenSpot>& spots) {
+  const auto part = [&key](const std::string& index) { return key + "[" + index + "]"; };
+  if (auto* table = qobject_cast<QTableView*>(&widget)) {
+    QWidget& viewport = *table->viewport();
+    const int first = table->rowAt(0);
+    int last = table->rowAt(viewport.height() - 1);
+    last = last < 0 ? table->model()->rowCount() - 1 : last;
+    for (int row = std::max(0, first); first >= 0 && row <= last; ++row) {
+      for (int col = 0; col < table->model()->columnCount(); ++col) {
+        const QModelIndex cell = table->model()->index(row, col);
+        const QRect rect = table->visualRect(cell).intersected(viewport.rect());
+        if (!rect.isEmpty()) {
+          spots.push_back(spotOf(part(std::to_string(col) + "," + std::to_string(row)), viewport,
+                                 rect, shownText(*table, cell)));
+        }
+      }
+    }
+  } else if (auto* list = qobject_cast<QListWidget*>(&widget)) {
+    QWidget& viewport = *list->viewport();
+    for (int i = 0; i < list->count(); ++i) {
+      const QRect rect = list->visualItemRect(list->item(i)).intersected(viewport.rect());
+      if (!rect.isEmpty()) {
+        spots.push_back(spotOf(part(std::to_string(i)), viewport, rect, list->item(i)->text()));
+      }
+    }
+  } else if (dynamic_cast<const TRadioGroup*>(&control) != nullptr) {
+    // A radio group's items are radio buttons of its own, not controls.
+    int index = 0;
+    for (QAbstractButton* item :
+         widget.findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+      spots.push_back(spotOf(part(std::to_string(index++)), *item, clickArea(*item), item->text()));
+    }
+  }
+}
+
+void addMenuItems(QWidget& menu, std::vector<ScreenSpot>& spots) {
+  auto* bar = qobject_cast<QMenuBar*>(&menu);
+  auto* popup = qobject_cast<QMenu*>(&menu);
+  for (QAction* action : menu.actions()) {
+    if (action->objectName().isEmpty() || !action->isVisible() || action->isSeparator()) {
+      continue;
+    }
+    const QRect rect = bar != nullptr ? bar->actionGeometry(action) : popup->actionGeometry(action);
+    ScreenSpot spot = spotOf(fromQString(action->objectName()), menu, rect, action->text());
+    spot.Enabled = action->isEnabled();
+    spots.push_back(std::move(spot));
+  }
+}
+
+// Boxes and dialogs that are not forms: what a test must answer or read.
+void addDialog(QWidget& window, std::vector<ScreenSpot>& spots) {
+  const auto* box = qobject_cast<QMessageBox*>(&window);
+  const auto* files = qobject_cast<QFileDialog*>(&window);
+  if (box == nullptr && files == nullptr) {
+    return;
+  }
+  const std::string key = box != nullptr ? "MessageBox" : "FileDialog";
+  spots.push_back(
+      spotOf(key, window, window.rect(), box != nullptr ? box->text() : window.windowTitle()));
+  for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+    const QString text = button->text().remove(QLatin1Char('&'));
+    if (button->isVisible() && !text.isEmpty()) {
+      spots.push_back(spotOf(key + "." + fromQString(text), *button, button->rect(), text));
+    }
+  }
+  if (files != nullptr) {
+    if (auto* name = window.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+      spots.push_back(spotOf(key + ".FileName", *name, name->rect(), name->text()));
+    }
+  }
+}
+
+}  // namespace
+
+ScreenMapWriter::ScreenMapWriter(QtBackend& backend, std::string path)
+    : backend_(backend), path_(std::move(path)) {
+  timer_.setInterval(kIntervalMs);
+  QObject::connect(&timer_, &QTimer::timeout, this, [this] { writeIfChanged(); });
+  timer_.start();
+}
+
+std::vector<ScreenSpot> ScreenMapWriter::spots() const {
+  std::vector<ScreenSpot> spots;
+  for (WidgetPeer* peer : backend_.Peers()) {
+    QWidget* widget = peer->Widget();
+    if (widget == nullptr || !widget->isVisible()) {
+      continue;
+    }
+    const TControl& control = peer->Control();
+    const TForm* form = control.OwnerForm();
+    std::string key =
+        form == nullptr || form == &control ? control.Name() : form->Name() + "." + control.Name();
+    spots.push_back(spotOf(key, *widget, clickArea(*widget), widgetText(*widget)));
+    addParts(key, control, *widget, spots);
+  }
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible()) {
+      continue;
+    }
+    if (qobject_cast<QMenu*>(window) != nullptr) {
+      addMenuItems(*window, spots);
+    }
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
+      if (bar->isVisible()) {
+        addMenuItems(*bar, spots);
+      }
+    }
+    addDialog(*window, spots);
+  }
+  std::sort(spots.begin(), spots.end(),
+            [](const ScreenSpot& a, const ScreenSpot& b) { return a.Key < b.Key; });
+  return spots;
+}
+
+void ScreenMapWriter::writeIfChanged() {
+  const std::string text = formatScreenMap(spots());
+  if (text == written_) {
+    return;
+  }
+  const std::string temporary = path_ + ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+      return;
+    }
+  }
+  if (std::rename(temporary.c_str(), path_.c_str()) == 0) {
+    written_ = text;
+  }
+}
+
+}  // namespace ui::qt
