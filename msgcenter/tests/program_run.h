@@ -1,7 +1,8 @@
 #pragma once
-// The Message Center program run as a child process, as a script runs it: without a display,
-// with its standard output and standard error kept, and stopped if it outlives a limit. The
-// environment is the test's own (a port folder of a PortFolder reaches it).
+// The Message Center program run as a child process (`platform::testing::ChildProcess`), as a
+// script runs it: without a display, with its standard output and standard error kept, and
+// stopped if it outlives a limit. The environment is the test's own (a port folder of a
+// PortFolder reaches it).
 
 #include <chrono>
 #include <string>
