@@ -126,6 +126,7 @@ MsgcenterProcess::~MsgcenterProcess() {
 
 bool MsgcenterProcess::start(const std::vector<std::string>& args) {
   failure_.clear();
+  exitCode_ = -1;
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
@@ -187,12 +188,23 @@ int MsgcenterProcess::reap(Wait wait) {
   }
 }
 
+bool MsgcenterProcess::ended() {
+  if (pid_ > 0) {
+    const int code = reap(Wait(0));
+    if (code != -2) {
+      exitCode_ = code;
+    }
+  }
+  return pid_ <= 0;
+}
+
 int MsgcenterProcess::finish(Wait limit) {
   if (pid_ <= 0) {
-    return -1;
+    return exitCode_;
   }
   const int code = reap(limit);
   if (code != -2) {
+    exitCode_ = code;
     return code;
   }
   failure_ = "msgcenter did not end within " + std::to_string(limit.count()) + " ms and was killed";

@@ -31,9 +31,12 @@ class MsgcenterProcess {
   int finish(Wait limit);
   // Waits until a console line contains `text`; false when the run ended or `wait` passed.
   bool awaitConsole(const std::string& text, Wait wait);
-  bool running() const { return pid_ > 0; }
+  // True once it has ended (its exit code is kept for finish()).
+  bool ended();
   const std::string& failure() const { return failure_; }
 
+  // Its standard output, written as it runs.
+  std::filesystem::path consolePath() const { return folder_ / "console.txt"; }
   std::string console() const;
   std::string errors() const;
   std::string trace() const;
@@ -49,6 +52,7 @@ class MsgcenterProcess {
 
   std::filesystem::path folder_;
   pid_t pid_ = -1;
+  int exitCode_ = -1;
   std::string failure_;
 };
 
