@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Messages per second of the Message Center: one unattended run (AUTOLOAD, AUTOOPEN, AUTOSEND,
+# AUTOEXIT) of a list of N one-byte writes with delay 0 against vantor-sim, the whole run
+# timed from outside by whoever calls this script; the script itself prints the rate between
+# the first message sent and the last completed, from the program's own console time stamps.
+#   bench/msgcenter_speed.sh [BUILD_DIR] [MODEL] [N]    (build, qx, 1000)
+# MODEL is vantor-sim's: vantor (frame protocol, 19,200 baud) or qx (ASCII, 115,200 baud).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build} model=${2:-qx} count=${3:-1000}
+case $model in
+  vantor) word=VANTOR ;;
+  qx) word=VANTOR/QX ;;
+  *) echo "msgcenter_speed.sh: model vantor or qx" >&2; exit 2 ;;
+esac
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+{
+  printf 'Orrin I2C Message List File V2\r\n'
+  for ((i = 0; i < count; i++)); do printf '$40,W,Y,$0000,5A,\r\n'; done
+  printf 'AutoRepeat = OFF\r\nSendOnInt = OFF\r\nEnd of Sequence\r\n'
+} >"$work/writes.iml"
+
+VANTOR_UI=headless VANTOR_SIM_MODEL=$model examples/run_with_sim.sh "$build/bin/vantor-sim" 3 \
+  "$build/bin/msgcenter" "$word" COM3 "AUTOLOAD=$work/writes.iml" AUTOOPEN AUTOSEND AUTOEXIT \
+  >"$work/console"
+
+# hh:mm:ss.mmm to milliseconds of the day; a run that passes midnight is not measured.
+awk -v count="$count" '
+  function ms(t) { split(t, p, /[:.]/); return ((p[1] * 60 + p[2]) * 60 + p[3]) * 1000 + p[4] }
+  / <<Sending \[Start\]/ { if (first == "") first = ms($1); sent++ }
+  / <<I2C Master Tx Complete>>/ { last = ms($1); done++ }
+  END {
+    if (done != count || sent != count) { printf "sent %d, completed %d of %d\n", sent, done, count; exit 1 }
+    printf "%d messages in %.3f s: %.1f messages per second\n", count, (last - first) / 1000,
+           count * 1000 / (last - first)
+  }' "$work/console"
