@@ -4,14 +4,22 @@
 // console that every message sent ended with exactly one outcome, and from the list the
 // program saves that every byte read sits, once and in order, in the row that asked for it.
 //
-//   msgcenter_soak [--messages N] [--seed S] [--model qx|lx|dorrit|vantor] [--keep DIR]
+//   msgcenter_soak [--messages N] [--session-messages M] [--seed S] [--model qx|lx|dorrit]
+//                  [--keep DIR]
 //
-// The list reads the simulator's EEPROM, which holds the value of each address at that
-// address, in runs of 1 to 12 bytes (every read row a different length, each after a write
-// that sets the address), and writes the I/O port. Its last message waits 100 ms, so Auto
-// Repeat starts the list again even in an unattended run. A session ends when the soak turns
-// on the bus time-out fault: the list halts, and the unattended run saves it, closes the link
-// and exits with 1. A session that ends otherwise (the link lost) is followed by a new one.
+// The list reads the simulator's EEPROM in runs of 1 to 12 bytes (every read row a different
+// length, each after a write that sets the address) and writes the I/O port. Its last message
+// waits 100 ms, so Auto Repeat starts the list again even in an unattended run. A session
+// sends about M messages (1000) and ends when the soak turns on the bus time-out fault: the
+// list halts, and the unattended run saves it, closes the link and exits with 1. A session
+// that ends otherwise (the link lost) is followed by a new one.
+//
+// The received data are followed from the wire to the row: the k-th "<<I2C Master Rx
+// Complete>>" of the console is the k-th "/MRC" line the program's serial trace shows it
+// received; it belongs to the read row that the console's last "<<Sending" names (the row
+// after the write that set its address), must carry that row's number of bytes, and the saved
+// list must hold, in each read row, exactly the bytes of the last reply that belongs to it (its
+// placeholders when none did), and every other line as it was loaded.
 //
 // Exit status: 0 every check held, 1 a check failed, 2 a bad command line or no simulator.
 
@@ -40,19 +48,22 @@ using msgcenter::testing::MsgcenterProcess;
 using std::chrono::milliseconds;
 
 constexpr int kPort = 3;
+// Group g of the list writes the address 21 g and reads g + 1 bytes.
 constexpr int kReadRows = 12;
+constexpr int kAddressStep = 21;
 // A session whose console shows nothing new for this long has hung.
 constexpr milliseconds kQuietLimit{60000};
 
 struct Options {
   long messages = 10000;
+  long sessionMessages = 1000;
   unsigned seed = 1;
   std::string model = "qx";
   std::string keep;
 };
 
 const std::map<std::string, std::string> kModelWords = {
-    {"qx", "VANTOR/QX"}, {"lx", "VANTOR/LX"}, {"dorrit", "DORRIT"}, {"vantor", "VANTOR"}};
+    {"qx", "VANTOR/QX"}, {"lx", "VANTOR/LX"}, {"dorrit", "DORRIT"}};
 
 bool parseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
@@ -65,6 +76,11 @@ bool parseOptions(int argc, char** argv, Options& options) {
     if (arg == "--messages") {
       options.messages = std::strtol(value.c_str(), &end, 10);
       if (*end != '\0' || options.messages < 1) {
+        return false;
+      }
+    } else if (arg == "--session-messages") {
+      options.sessionMessages = std::strtol(value.c_str(), &end, 10);
+      if (*end != '\0' || options.sessionMessages < 1) {
         return false;
       }
     } else if (arg == "--seed") {
@@ -91,8 +107,8 @@ std::string hex2(unsigned value) {
 
 // The list: for each read row its length and the line it starts as.
 struct SoakList {
-  std::vector<std::string> lines;         // every line of the file as written, without CR LF
-  std::map<std::size_t, int> readLength;  // line index -> bytes the row reads
+  std::vector<std::string> lines;        // every line of the file as written, without CR LF
+  std::map<std::size_t, int> readGroup;  // line index of a read row -> its group
 };
 
 SoakList makeList() {
@@ -100,12 +116,12 @@ SoakList makeList() {
   list.lines.push_back("Orrin I2C Message List File V2");
   for (int row = 0; row < kReadRows; ++row) {
     const int length = row + 1;
-    list.lines.push_back("$A0,W,N,$0000," + hex2(static_cast<unsigned>(row * 21)) + ",");
+    list.lines.push_back("$A0,W,N,$0000," + hex2(static_cast<unsigned>(row * kAddressStep)) + ",");
     std::string read = "$A0,R,Y,$0000,";
     for (int i = 0; i < length; ++i) {
       read += "FF,";
     }
-    list.readLength[list.lines.size()] = length;
+    list.readGroup[list.lines.size()] = row;
     list.lines.push_back(read);
   }
   list.lines.push_back("$40,W,Y,$0000,5A,");
@@ -233,54 +249,95 @@ void checkOutcomes(const std::vector<std::string>& texts, int session, Tally& ta
   close();
 }
 
-std::vector<std::string> fieldsOf(const std::string& data) {
-  std::vector<std::string> fields;
-  std::istringstream in(data);
-  for (std::string field; std::getline(in, field, ',');) {
-    fields.push_back(field);
+// The group (write row and read row) a write's status text names: "<<Sending
+// [Start][xA0+W][PP]..." with PP the address it sets, 21 times the group.
+int groupOfWrite(const std::string& text) {
+  const std::string head = "<<Sending [Start][xA0+W][";
+  if (!startsWith(text, head) || text.size() < head.size() + 2) {
+    return -1;
   }
-  return fields;
+  return static_cast<int>(std::stoul(text.substr(head.size(), 2), nullptr, 16) / kAddressStep);
 }
 
-// The saved list: the lines the program never writes into unchanged, and each read row
-// holding exactly its own number of bytes, a run of consecutive EEPROM addresses (each address
-// holds its own value), or its placeholders when none of its reads completed.
-void checkSavedList(const std::filesystem::path& path, const SoakList& list, int session,
-                    Tally& tally) {
+// The data text the program stores for a "/MRC" line: each byte's two characters and ",".
+std::string dataTextOf(const std::string& reply) {
+  std::string text;
+  for (std::size_t at = 5; at + 2 <= reply.size(); at += 3) {
+    text += reply.substr(at, 2) + ",";
+  }
+  return text;
+}
+
+std::vector<std::string> savedLines(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> saved;
+  std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') {
       line.pop_back();
     }
-    saved.push_back(line);
+    lines.push_back(line);
   }
-  const std::string where = "session " + std::to_string(session) + ", saved list";
+  return lines;
+}
+
+// Follows every reply from the wire to its row (see the head of this file).
+void checkReceivedData(const std::vector<std::string>& texts,
+                       const std::vector<std::string>& received, const SoakList& list,
+                       const std::filesystem::path& savedPath, int session, Tally& tally) {
+  const std::string where = "session " + std::to_string(session);
+  std::vector<std::string> replies;
+  for (const std::string& line : received) {
+    if (startsWith(line, "/MRC")) {
+      replies.push_back(line);
+    }
+  }
+  std::map<int, std::string> lastData;  // group -> the data text of its last reply
+  std::size_t completions = 0;
+  int group = -1;
+  int readGroup = -1;
+  for (const std::string& text : texts) {
+    if (const int written = groupOfWrite(text); written >= 0) {
+      group = written;
+    } else if (startsWith(text, "<<Sending [Start][xA0+R]")) {
+      readGroup = group;
+    } else if (text == "<<I2C Master Rx Complete>>") {
+      if (completions >= replies.size() || readGroup < 0) {
+        tally.fail(where + ": a read completed without its reply on the wire");
+        ++completions;
+        continue;
+      }
+      const std::string data = dataTextOf(replies[completions++]);
+      const int length = static_cast<int>(data.size() / 3);
+      if (length != readGroup + 1) {
+        tally.fail(where + ": the read of group " + std::to_string(readGroup) + " got " +
+                   std::to_string(length) + " bytes");
+      }
+      lastData[readGroup] = data;
+      tally.bytesChecked += length;
+    }
+  }
+  if (completions != replies.size()) {
+    tally.fail(where + ": " + std::to_string(replies.size()) + " replies on the wire, " +
+               std::to_string(completions) + " reads completed");
+  }
+
+  const std::vector<std::string> saved = savedLines(savedPath);
   if (saved.size() != list.lines.size()) {
-    tally.fail(where + ": " + std::to_string(saved.size()) + " lines instead of " +
+    tally.fail(where + ", saved list: " + std::to_string(saved.size()) + " lines instead of " +
                std::to_string(list.lines.size()));
     return;
   }
   for (std::size_t i = 0; i < saved.size(); ++i) {
-    const auto read = list.readLength.find(i);
-    if (read == list.readLength.end()) {
-      if (saved[i] != list.lines[i]) {
-        tally.fail(where + " line " + std::to_string(i + 1) + ": \"" + saved[i] + "\"");
+    std::string expected = list.lines[i];
+    if (const auto read = list.readGroup.find(i); read != list.readGroup.end()) {
+      ++tally.readRowsChecked;
+      if (const auto data = lastData.find(read->second); data != lastData.end()) {
+        expected = "$A0,R,Y,$0000," + data->second;
       }
-      continue;
     }
-    ++tally.readRowsChecked;
-    const std::string head = "$A0,R,Y,$0000,";
-    const std::vector<std::string> bytes = fieldsOf(saved[i].substr(head.size()));
-    bool run = startsWith(saved[i], head) && static_cast<int>(bytes.size()) == read->second;
-    const bool placeholders = run && saved[i] == list.lines[i];
-    for (std::size_t k = 1; run && !placeholders && k < bytes.size(); ++k) {
-      run = std::stoul(bytes[k], nullptr, 16) == ((std::stoul(bytes[0], nullptr, 16) + k) & 0xFF);
-    }
-    tally.bytesChecked += static_cast<long>(bytes.size());
-    if (!run) {
-      tally.fail(where + " line " + std::to_string(i + 1) + ": \"" + saved[i] + "\" is not " +
-                 std::to_string(read->second) + " bytes in a run");
+    if (saved[i] != expected) {
+      tally.fail(where + ", saved list line " + std::to_string(i + 1) + ": \"" + saved[i] +
+                 "\" instead of \"" + expected + "\"");
     }
   }
 }
@@ -373,7 +430,9 @@ void runSession(int session, long target, const Options& options, const SoakList
   }
   checkOutcomes(msgcenter::testing::statusTextsOf(program.console()), session, tally);
   if (status == 1) {
-    checkSavedList(savedPath, list, session, tally);
+    checkReceivedData(msgcenter::testing::statusTextsOf(program.console()),
+                      msgcenter::testing::hostReceivedLines(program.trace(), kPort), list,
+                      savedPath, session, tally);
   } else if (status != 2) {
     tally.fail("session " + std::to_string(session) + " ended with " + std::to_string(status));
   }
@@ -385,8 +444,8 @@ int main(int argc, char** argv) {
   Options options;
   if (!parseOptions(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: msgcenter_soak [--messages N] [--seed S] [--model qx|lx|dorrit|vantor] "
-                 "[--keep DIR]\n");
+                 "usage: msgcenter_soak [--messages N] [--session-messages M] [--seed S] "
+                 "[--model qx|lx|dorrit] [--keep DIR]\n");
     return 2;
   }
   platform::testing::PortFolder ports;
@@ -408,8 +467,8 @@ int main(int argc, char** argv) {
   const auto started = Clock::now();
   for (int session = 1; tally.sent < options.messages && tally.failures.empty(); ++session) {
     const std::filesystem::path sessionFolder = folder / ("session-" + std::to_string(session));
-    runSession(session, options.messages - tally.sent, options, list, sessionFolder, simulator,
-               random, tally);
+    runSession(session, std::min(options.messages - tally.sent, options.sessionMessages), options,
+               list, sessionFolder, simulator, random, tally);
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
 
@@ -428,8 +487,10 @@ int main(int argc, char** argv) {
     std::printf(" %s %ld;", name.c_str(), count);
   }
   std::printf("\nresynchronisation attempts: %ld\n", tally.resyncs);
-  std::printf("read rows checked in the saved lists: %ld, %ld bytes\n", tally.readRowsChecked,
-              tally.bytesChecked);
+  std::printf(
+      "received bytes followed from the wire to their rows: %ld; read rows checked in "
+      "the saved lists: %ld\n",
+      tally.bytesChecked, tally.readRowsChecked);
   std::printf("failed checks: %ld\n", tally.failed);
   for (const std::string& failure : tally.failures) {
     std::printf("  %s\n", failure.c_str());

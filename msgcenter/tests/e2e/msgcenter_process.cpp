@@ -63,8 +63,8 @@ bool parseTraceLine(const std::string& line, const std::string& port, TraceLine&
   return true;
 }
 
-// The bytes of a "write ok" line's details: "3 within 1000 ms: 12 12 12".
-std::string writtenBytes(const std::string& details) {
+// The bytes of a "write ok" or "read ok" line's details: "3 within 1000 ms: 12 12 12".
+std::string transferredBytes(const std::string& details) {
   std::string bytes;
   const auto colon = details.find(": ");
   if (colon == std::string::npos) {
@@ -102,7 +102,7 @@ std::string hostBytes(const std::string& trace, int portNumber) {
   for (std::string line; std::getline(lines, line);) {
     if (parseTraceLine(line, port, parsed) && parsed.operation == "write" &&
         parsed.result == "ok") {
-      bytes += writtenBytes(parsed.details);
+      bytes += transferredBytes(parsed.details);
     }
   }
   return bytes;
@@ -273,7 +273,7 @@ std::string hostWireText(const std::string& trace, int portNumber) {
         shownRate = rate;
         text += "{" + rate + "}";
       }
-      for (const char c : writtenBytes(parsed.details)) {
+      for (const char c : transferredBytes(parsed.details)) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte == '\r') {
           text += "\\r";
@@ -322,6 +322,32 @@ std::string hostFrames(const std::string& trace, int portNumber) {
     }
   }
   return frames;
+}
+
+std::vector<std::string> hostReceivedLines(const std::string& trace, int portNumber) {
+  const std::string port = "COM" + std::to_string(portNumber);
+  std::istringstream lines(trace);
+  std::vector<std::string> received;
+  std::string partial;
+  TraceLine parsed;
+  for (std::string line; std::getline(lines, line);) {
+    if (!parseTraceLine(line, port, parsed)) {
+      continue;
+    }
+    if (parsed.operation == "open") {
+      partial.clear();
+    } else if (parsed.operation == "read" && parsed.result == "ok") {
+      for (const char c : transferredBytes(parsed.details)) {
+        if (c == '\r') {
+          received.push_back(partial);
+          partial.clear();
+        } else if (c != '\n' && c != '*') {
+          partial.push_back(c);
+        }
+      }
+    }
+  }
+  return received;
 }
 
 }  // namespace msgcenter::testing

@@ -69,4 +69,10 @@ std::string hostWireText(const std::string& trace, int portNumber);
 // Line symbols between frames (reset, INIT, acknowledgements) are left out.
 std::string hostFrames(const std::string& trace, int portNumber);
 
+// The lines the host received on port `portNumber` (the ASCII protocol), each without its
+// carriage return, with line feeds and "*" left out as the program's line assembler leaves them
+// out. A line cut short by the port's close is dropped, as the assembler drops it at the next
+// open.
+std::vector<std::string> hostReceivedLines(const std::string& trace, int portNumber);
+
 }  // namespace msgcenter::testing
