@@ -11,7 +11,6 @@ cd "$(dirname "$0")/.."
 
 BUILD_DIR=build scripts/setup.sh
 list=${1:-samples/eeprom-write-read.iml}
-[ -r "$list" ] || { echo "run.sh: cannot read the list $list" >&2; exit 2; }
 port=3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
