@@ -1,22 +1,19 @@
 // The Message Center itself, the program as it is built, on an X server of the test's own
 // with the Qt backend, driven through the mouse and the keyboard: the chooser, the message
-// editor opened from the grid, the File menu and Qt's save dialog, and the file it writes.
-//
-// A test of the link adds a simulator, a sim::testing::SimProcess member declared between the
-// port folder and the session, so that it publishes its port in the folder and stops after the
-// program:
-//   ASSERT_TRUE(sim_.start({.model = "vantor", .port = 3})) << sim_.failure();
-//   ASSERT_TRUE(start({"VANTOR", "COM3"}));
-// (see docs/testing.md).
+// editor opened from the grid, the File menu and Qt's save dialog, and the file it writes; and
+// Open Link and Send against vantor-sim. The simulator is declared between the port folder and
+// the session, so that it publishes its port in the folder and stops after the program.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/testing/port_folder.h"
 #include "platform/testing/temp_dir.h"
+#include "sim/testing/sim_process.h"
 #include "ui/qt/testing/desktop_session.h"
 
 namespace msgcenter {
@@ -80,8 +77,9 @@ class MsgCenterDesktopTest : public ::testing::Test {
     return desktop_.click("Form1.MenuFile") && desktop_.click("Form1.MenuFileExit");
   }
 
-  platform::testing::PortFolder ports_;  // empty: the port search finds no device
+  platform::testing::PortFolder ports_;  // empty unless the simulator publishes its port
   platform::testing::TempDir files_;
+  sim::testing::SimProcess sim_;
   ui::qt::testing::DesktopSession desktop_;  // goes first: the program, then the X server
 };
 
@@ -109,6 +107,33 @@ TEST_F(MsgCenterDesktopTest, MessagesMadeInTheEditorAreSavedThroughTheFileMenu) 
             "SendOnInt = OFF\r\n"
             "End of Sequence\r\n");
 
+  ASSERT_TRUE(exitByMenu()) << desktop_.failure();
+  EXPECT_EQ(desktop_.waitForExit(), 0) << desktop_.ProgramErrors();
+}
+
+// Open Link and Send in the window reach the adapter: the status line follows the link and the
+// message, and the bytes are in the simulator's EEPROM.
+TEST_F(MsgCenterDesktopTest, OpenLinkAndSendWriteTheListToTheAdapter) {
+  ASSERT_TRUE(sim_.start({.model = "vantor", .port = 3})) << sim_.failure();
+  const std::filesystem::path list = files_.path() / "hello.iml";
+  std::ofstream(list, std::ios::binary) << "Orrin I2C Message List File V2\r\n"
+                                           "$A0,W,Y,$0000,00,48,69,\r\n"
+                                           "AutoRepeat = OFF\r\n"
+                                           "SendOnInt = OFF\r\n"
+                                           "End of Sequence\r\n";
+  ASSERT_TRUE(start({"VANTOR", "COM3", "AUTOLOAD=" + list.string()})) << desktop_.failure();
+  ASSERT_TRUE(desktop_.waitForText("Form1.MsgStrGrid[3,0]", "00,48,69,")) << desktop_.failure();
+
+  ASSERT_TRUE(desktop_.click("Form1.OpenLinkBtn")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.waitForText("Form1.DataBox", "<<Link Open>>")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click("Form1.MasterTxBtn")) << desktop_.failure();
+  EXPECT_TRUE(desktop_.waitForText("Form1.DataBox", "<<I2C Master Tx Complete>>"))
+      << desktop_.failure();
+  EXPECT_TRUE(desktop_.waitForText("Form1.MasterTxBtn", "Send")) << desktop_.failure();
+  EXPECT_EQ(sim_.command("eeprom").rfind("ok eeprom 48 69 FF", 0), 0u);
+
+  ASSERT_TRUE(desktop_.click("Form1.CloseLinkBtn")) << desktop_.failure();
+  EXPECT_TRUE(desktop_.waitForText("Form1.DataBox", "<<Link Closed>>")) << desktop_.failure();
   ASSERT_TRUE(exitByMenu()) << desktop_.failure();
   EXPECT_EQ(desktop_.waitForExit(), 0) << desktop_.ProgramErrors();
 }
