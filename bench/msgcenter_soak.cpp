@@ -139,28 +139,6 @@ void writeList(const std::filesystem::path& path, const SoakList& list) {
   }
 }
 
-// The console as it grows: whole lines only.
-class ConsoleFollower {
- public:
-  explicit ConsoleFollower(std::filesystem::path path) : path_(std::move(path)) {}
-  std::vector<std::string> newLines() {
-    std::ifstream in(path_, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(offset_));
-    std::string chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = chunk.find('\n', start)) != std::string::npos; start = end + 1) {
-      lines.push_back(chunk.substr(start, end - start));
-    }
-    offset_ += start;
-    return lines;
-  }
-
- private:
-  std::filesystem::path path_;
-  std::size_t offset_ = 0;
-};
-
 bool startsWith(const std::string& text, const std::string& prefix) {
   return text.rfind(prefix, 0) == 0;
 }
@@ -366,7 +344,6 @@ void runSession(int session, long target, const Options& options, const SoakList
     tally.fail(program.failure());
     return;
   }
-  ConsoleFollower console(program.consolePath());
   long sent = 0;
   bool halting = false;
   auto lastProgress = Clock::now();
@@ -380,7 +357,7 @@ void runSession(int session, long target, const Options& options, const SoakList
   };
   while (!program.ended()) {
     std::this_thread::sleep_for(milliseconds(pick(10, 150)));
-    for (const std::string& line : console.newLines()) {
+    for (const std::string& line : program.newConsoleLines()) {
       lastProgress = Clock::now();
       sent += line.find(" <<Sending [Start]") != std::string::npos ? 1 : 0;
     }

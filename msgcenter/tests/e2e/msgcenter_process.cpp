@@ -1,32 +1,19 @@
 #include "msgcenter/tests/e2e/msgcenter_process.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <sstream>
-#include <thread>
 
-extern char** environ;
+#include "platform/testing/temp_dir.h"
 
 namespace msgcenter::testing {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-std::string readWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+// The shortest wait that looks at the pipe: the child program's line() does not read at all
+// when less than a whole millisecond of its wait is left, so 1 ms would never see a line.
+constexpr MsgcenterProcess::Wait kGlance{2};
 
 bool hasTimeStamp(const std::string& line) {
   static const char kPattern[] = "dd:dd:dd.ddd ";
@@ -117,131 +104,85 @@ const char* MsgcenterProcess::program() {
 MsgcenterProcess::MsgcenterProcess(std::filesystem::path workFolder)
     : folder_(std::move(workFolder)) {}
 
-MsgcenterProcess::~MsgcenterProcess() {
-  if (pid_ > 0) {
-    ::kill(pid_, SIGKILL);
-    reap(Wait(5000));
-  }
-}
-
 bool MsgcenterProcess::start(const std::vector<std::string>& args) {
   failure_.clear();
+  console_.clear();
+  lines_.clear();
+  linesHandedOut_ = 0;
   exitCode_ = -1;
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text = *entry;
-    if (text.rfind("VANTOR_UI=", 0) != 0 && text.rfind("VANTOR_TRACE=", 0) != 0) {
-      environment.push_back(text);
-    }
-  }
-  environment.push_back("VANTOR_UI=headless");
-  environment.push_back("VANTOR_TRACE=" + (folder_ / "trace.txt").string());
-
-  const std::string consolePath = (folder_ / "console.txt").string();
-  const std::string errorsPath = (folder_ / "errors.txt").string();
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, consolePath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> words{program()};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (std::string& entry : environment) {
-    envp.push_back(entry.data());
-  }
-  envp.push_back(nullptr);
-  const int error = ::posix_spawn(&pid_, program(), &actions, nullptr, argv.data(), envp.data());
-  ::posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) {
-    pid_ = -1;
-    failure_ = std::string("cannot start ") + program() + ": " + std::strerror(error);
+  if (!child_.spawn(program(), args,
+                    {"VANTOR_UI=headless", "VANTOR_TRACE=" + (folder_ / "trace.txt").string()})) {
+    failure_ = child_.failure();
     return false;
   }
+  child_.endInput();
   return true;
 }
 
-int MsgcenterProcess::reap(Wait wait) {
-  const auto deadline = Clock::now() + wait;
-  for (;;) {
-    int status = 0;
-    const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
-    if (ended == pid_) {
-      pid_ = -1;
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    if (ended < 0 && errno != EINTR) {
-      pid_ = -1;
-      return -1;
-    }
-    if (Clock::now() >= deadline) {
-      return -2;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+void MsgcenterProcess::readConsole(Wait wait) {
+  // The console has no empty lines (each carries its time stamp): "" is the end of what came.
+  for (std::string line = child_.line(wait); !line.empty(); line = child_.line(kGlance)) {
+    console_ += line + "\n";
+    lines_.push_back(std::move(line));
   }
 }
 
 bool MsgcenterProcess::ended() {
-  if (pid_ > 0) {
-    const int code = reap(Wait(0));
-    if (code != -2) {
+  readConsole(kGlance);
+  if (child_.running()) {
+    const int code = child_.exitCode(Wait(0));
+    if (!child_.running()) {
       exitCode_ = code;
+      readConsole(kGlance);  // what it wrote just before its end
     }
   }
-  return pid_ <= 0;
+  return !child_.running();
 }
 
 int MsgcenterProcess::finish(Wait limit) {
-  if (pid_ <= 0) {
-    return exitCode_;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!ended()) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      failure_ =
+          "msgcenter did not end within " + std::to_string(limit.count()) + " ms and was killed";
+      child_.stop(SIGKILL);
+      return -1;
+    }
+    readConsole(Wait(20));
   }
-  const int code = reap(limit);
-  if (code != -2) {
-    exitCode_ = code;
-    return code;
-  }
-  failure_ = "msgcenter did not end within " + std::to_string(limit.count()) + " ms and was killed";
-  ::kill(pid_, SIGKILL);
-  reap(Wait(5000));
-  return -1;
+  return exitCode_;
 }
 
 bool MsgcenterProcess::awaitConsole(const std::string& text, Wait wait) {
-  const auto deadline = Clock::now() + wait;
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  std::size_t checked = 0;
   for (;;) {
-    for (const std::string& line : statusLines()) {
-      if (line.find(text) != std::string::npos) {
+    for (; checked < lines_.size(); ++checked) {
+      if (lines_[checked].find(text) != std::string::npos) {
         return true;
       }
     }
-    if (pid_ <= 0 || Clock::now() >= deadline) {
+    if (ended() || std::chrono::steady_clock::now() >= deadline) {
       return false;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    readConsole(Wait(5));
   }
 }
 
-std::string MsgcenterProcess::console() const {
-  return readWhole(folder_ / "console.txt");
-}
-
-std::string MsgcenterProcess::errors() const {
-  return readWhole(folder_ / "errors.txt");
+std::vector<std::string> MsgcenterProcess::newConsoleLines() {
+  readConsole(kGlance);
+  std::vector<std::string> fresh(lines_.begin() + static_cast<std::ptrdiff_t>(linesHandedOut_),
+                                 lines_.end());
+  linesHandedOut_ = lines_.size();
+  return fresh;
 }
 
 std::string MsgcenterProcess::trace() const {
-  return readWhole(folder_ / "trace.txt");
+  return platform::testing::readFile(folder_ / "trace.txt");
 }
 
 std::vector<std::string> MsgcenterProcess::statusLines() const {
-  return statusTextsOf(console());
+  return statusTextsOf(console_);
 }
 
 std::vector<std::string> statusTextsOf(const std::string& console) {

@@ -1,15 +1,15 @@
 #pragma once
 // msgcenter as a child process without a window, as a script runs it: started with a command
 // line in the environment of the caller (its port folder) plus VANTOR_UI=headless and a serial
-// trace file of its own, its console and its errors kept in files of a work folder, waited for
-// with a limit and killed past it. Nothing here waits without a limit.
-
-#include <sys/types.h>
+// trace file of its own in a work folder, its console (standard output) followed while it runs,
+// its errors kept. Every wait has a limit; a run past its limit is killed.
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "platform/testing/child_process.h"
 
 namespace msgcenter::testing {
 
@@ -17,28 +17,25 @@ class MsgcenterProcess {
  public:
   using Wait = std::chrono::milliseconds;
 
-  // Its files go to `workFolder`: console.txt, errors.txt, trace.txt.
+  // Its serial trace goes to `workFolder`/trace.txt.
   explicit MsgcenterProcess(std::filesystem::path workFolder);
-  // Kills a run that is still going.
-  ~MsgcenterProcess();
-  MsgcenterProcess(const MsgcenterProcess&) = delete;
-  MsgcenterProcess& operator=(const MsgcenterProcess&) = delete;
 
   // Starts `msgcenter args...`; false (with failure()) when it cannot be started.
   bool start(const std::vector<std::string>& args);
   // Waits for its end: the exit code, or -1 when it was ended by a signal or did not end
   // within `limit` (it is then killed, and failure() says so).
   int finish(Wait limit);
-  // Waits until a console line contains `text`; false when the run ended or `wait` passed.
-  bool awaitConsole(const std::string& text, Wait wait);
   // True once it has ended (its exit code is kept for finish()).
   bool ended();
+  // Waits until a console line contains `text`; false when the run ended or `wait` passed.
+  bool awaitConsole(const std::string& text, Wait wait);
+  // The console lines that came since the last call.
+  std::vector<std::string> newConsoleLines();
   const std::string& failure() const { return failure_; }
 
-  // Its standard output, written as it runs.
-  std::filesystem::path consolePath() const { return folder_ / "console.txt"; }
-  std::string console() const;
-  std::string errors() const;
+  // Everything on the console so far.
+  std::string console() const { return console_; }
+  std::string errors() const { return child_.errors(); }
   std::string trace() const;
   // The console's lines without their time stamps; a line without the "hh:mm:ss.mmm " stamp
   // is kept whole behind a "?" so that a check on the texts shows it.
@@ -48,10 +45,14 @@ class MsgcenterProcess {
   static const char* program();
 
  private:
-  int reap(Wait wait);
+  // Takes in every console line that comes within `wait`.
+  void readConsole(Wait wait);
 
   std::filesystem::path folder_;
-  pid_t pid_ = -1;
+  platform::testing::ChildProcess child_;
+  std::string console_;
+  std::vector<std::string> lines_;
+  std::size_t linesHandedOut_ = 0;
   int exitCode_ = -1;
   std::string failure_;
 };
