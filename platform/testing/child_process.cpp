@@ -8,7 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <thread>
 
@@ -22,17 +25,16 @@ using Clock = std::chrono::steady_clock;
 
 bool waitReadable(int fd, Clock::time_point deadline) {
   for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) {
-      return false;
-    }
+    // A deadline already passed still looks once, without waiting: what has arrived is
+    // there to take, whatever the wait asked for.
+    const auto left = std::max<std::int64_t>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
     pollfd p{fd, POLLIN, 0};
     const int n = ::poll(&p, 1, static_cast<int>(left));
     if (n > 0) {
       return true;
     }
-    if (n == 0 || errno != EINTR) {
+    if (n == 0 || errno != EINTR || left == 0) {
       return false;
     }
   }
