@@ -199,6 +199,11 @@ const NoLinkCase kNoLinkCases[] = {
      .words = {"DORRIT", "COM3"},
      .status = asciiGivingUp(),
      .box = kTimeOutBox},
+    {.name = "nx_silent_adapter",
+     .simModel = "nx",
+     .words = {"VANTOR/NX", "COM3"},
+     .status = asciiGivingUp(),
+     .box = kTimeOutBox},
     {.name = "vantor_silent_adapter",
      .simModel = "vantor",
      .words = {"VANTOR", "COM3"},
@@ -236,6 +241,9 @@ TEST_P(NoLinkRunTest, EndsByItselfWithTwo) {
   EXPECT_TRUE(inOrder(program_.statusLines(), c.status)) << "wanted in this order:\n"
                                                          << joined(c.status) << runReport();
   EXPECT_NE(program_.errors().find(c.box), std::string::npos) << runReport();
+  // The list goes out as it came in: nothing was sent, nothing read.
+  EXPECT_EQ(platform::testing::readFile(savedList()),
+            platform::testing::readFile(sample("eeprom-write-read.iml")));
   if (c.simModel.empty()) {
     EXPECT_NE(program_.errors().find("Error: ComPort \"COM7\" NOT Found, Ignored"),
               std::string::npos);
