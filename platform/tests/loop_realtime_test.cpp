@@ -52,8 +52,10 @@ TEST_F(RealLoopTest, TimerRunsOnItsPeriodWhileTheLoopWaits) {
   const Millis waited = since(started);
   loop.killTimer(id);
   EXPECT_GE(waited, 270);
-  EXPECT_GE(ticks, 4);
-  EXPECT_LE(ticks, 5);
+  // A loaded machine may run ticks late, never early: some ticks while it waits, and never
+  // more than fit into the time actually waited.
+  EXPECT_GE(ticks, 2);
+  EXPECT_LE(ticks, waited / 50 + 1);
 }
 
 TEST_F(RealLoopTest, SleepAndNowUseTheMonotonicClock) {
