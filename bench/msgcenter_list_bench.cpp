@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "msgcenter/main_window.h"
 #include "msgcenter/message_row.h"
 #include "msgcenter/program_windows.h"
+#include "platform/testing/port_folder.h"
 #include "platform/testing/temp_dir.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/qt/widget_peer.h"
@@ -165,13 +167,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const platform::testing::TempDir folder;
-  const std::filesystem::path ports = folder.path() / "ports";
-  const std::filesystem::path sysfs = folder.path() / "sys";
-  std::filesystem::create_directories(ports);
-  std::filesystem::create_directories(sysfs);
+  // Empty: the port search that choosing the model starts reaches no real device.
+  const platform::testing::PortFolder ports;
+  // Qt wants its runtime folder private.
   std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
-  ::setenv("VANTOR_PORT_DIR", ports.c_str(), 1);
-  ::setenv("VANTOR_SYSFS_ROOT", sysfs.c_str(), 1);
   ::setenv("XDG_DATA_HOME", folder.path().c_str(), 1);
   ::setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
