@@ -18,11 +18,15 @@
 #include <cstring>
 #include <string>
 
+#include "bench/qt_steps.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/qt/widget_peer.h"
 #include "ui/ui.h"
 
 namespace {
+
+using bench::drainEvents;
+using bench::secondsSince;
 
 struct Options {
   int rows = 65536;
@@ -67,17 +71,6 @@ class ListForm : public ui::TForm {
   }
   ui::TStringGrid Grid{this};
 };
-
-void drainEvents() {
-  for (int pass = 0; pass < 3; ++pass) {
-    QApplication::sendPostedEvents();
-    QApplication::processEvents();
-  }
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // One message as the reader puts it into a row: columns 1 to 5.
 void fillRow(ui::TStringGrid& grid, int row) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/qt_steps.h"
 #include "msgcenter/list_file.h"
 #include "msgcenter/main_window.h"
 #include "msgcenter/message_row.h"
@@ -34,6 +35,9 @@
 #include "ui/ui.h"
 
 namespace {
+
+using bench::drainEvents;
+using bench::secondsSince;
 
 enum class Step { Start, Load, Show, Save };
 
@@ -83,17 +87,6 @@ std::string listFileOf(int messages) {
     rows.push_back({std::to_string(i + 1), "A0", "W", data, "Y", std::to_string(i % 10)});
   }
   return msgcenter::formatListFile(rows, false, false).bytes;
-}
-
-void drainEvents() {
-  for (int pass = 0; pass < 3; ++pass) {
-    QApplication::sendPostedEvents();
-    QApplication::processEvents();
-  }
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 int viewRows(ui::TStringGrid& grid) {
