@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 # clang, its run-time libraries and llvm (the symbolizer) build and run the fuzz targets; the
 # tests that click real windows run them on an X server of their own (xvfb) through xdotool.
-packages=(build-essential cmake ninja-build pkg-config libgtest-dev libbenchmark-dev
+packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev libgl-dev fonts-dejavu-core python3 binutils clang libclang-rt-dev llvm
           xvfb xdotool)
 missing=()
