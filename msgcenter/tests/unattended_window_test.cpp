@@ -19,9 +19,11 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+// The read's row holds what an untouched EEPROM never returns, so a list that went on after
+// it should have stopped shows in the saved file (FF,FF,FF read from cells never written).
 const std::string kWriteThenRead = crlfLines(
     {"Orrin I2C Message List File V2", "$A0,W,Y,$0000,00,11,22,33,", "$A0,W,N,$0000,00,",
-     "$A0,R,Y,$0000,FF,FF,FF,", "AutoRepeat = OFF", "SendOnInt = OFF", "End of Sequence"});
+     "$A0,R,Y,$0000,00,00,00,", "AutoRepeat = OFF", "SendOnInt = OFF", "End of Sequence"});
 const std::string kReadBack = crlfLines(
     {"Orrin I2C Message List File V2", "$A0,W,Y,$0000,00,11,22,33,", "$A0,W,N,$0000,00,",
      "$A0,R,Y,$0000,11,22,33,", "AutoRepeat = OFF", "SendOnInt = OFF", "End of Sequence"});
