@@ -488,7 +488,9 @@ class TForm1 : public ui::TForm {
   bool writeToAdapter(std::string_view text);
   void restartWatchdog();
   void showWarning(const WarningReport& warning);
-  // The link could not be opened or was lost: an unattended run saves its list and ends.
+  // The link could not be opened or was lost: the port is closed, the user warned, and an
+  // unattended run saves its list and ends.
+  void loseLink(const WarningReport& warning);
   void endUnattendedRunAfterLinkLoss();
   // The list halted where only the user could go on: an unattended run stops it and goes on
   // with its exit chain.

@@ -76,9 +76,7 @@ void TForm1::HandleResponseLine(const shared::ResponseLine& line) {
       }
       return;
     case ReplyAction::RxOverflow:
-      ClosePortAndReset();
-      showWarning(*rule.Warning);
-      endUnattendedRunAfterLinkLoss();
+      loseLink(*rule.Warning);
       return;
     case ReplyAction::IntAsserted:
       if (BeepOnAlert.Checked()) {
@@ -109,9 +107,7 @@ void TForm1::handleEventCode(std::uint16_t code, std::string_view asciiLine) {
   }
   State.RunReports.note(rule.Report);
   if (rule.FollowUp == EventFollowUp::LinkLost) {
-    ClosePortAndReset();
-    showWarning(*rule.Warning);
-    endUnattendedRunAfterLinkLoss();
+    loseLink(*rule.Warning);
     return;
   }
   DataBox.setText(rule.StatusText);
@@ -212,10 +208,7 @@ void TForm1::answerSlaveRequest() {
     return;
   }
   if (!writeToAdapter(slaveAnswerCommand())) {
-    ClosePortAndReset();
-    showWarning(slaveAnswerFailedWarning());
-    State.RunReports.note(RunReport::LinkLost);
-    endUnattendedRunAfterLinkLoss();
+    loseLink(slaveAnswerFailedWarning());
   }
 }
 

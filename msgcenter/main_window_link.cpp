@@ -38,7 +38,7 @@ TForm1::~TForm1() {
 }
 
 bool TForm1::asciiModelSelected() const {
-  return shared::modelInfo(SelectedModel()).Transport == shared::Transport::Ascii;
+  return shared::isAsciiModel(SelectedModel());
 }
 
 void TForm1::OpenLinkBtnClick() {
@@ -61,10 +61,7 @@ void TForm1::OpenFrameLink() {
                                      linkOptions(), State.LogFilePath.c_str(), &frameLinkCallback);
   callbackWindow = this;
   if (I2COpen(ui::Application().Handle(), 0, &State.LinkRecord) != I2C_OK) {
-    ClosePortAndReset();
-    showWarning(openNotAcceptedWarning());
-    State.RunReports.note(RunReport::LinkLost);
-    endUnattendedRunAfterLinkLoss();
+    loseLink(openNotAcceptedWarning());
     return;
   }
   DataBox.setText(std::string(kAttemptingToOpenFrameLink));
@@ -155,10 +152,7 @@ bool TForm1::runLinkSteps(const std::vector<LinkStep>& steps) {
       case StepFailure::Ignored:
         continue;
       case StepFailure::AbortsOpen:
-        ClosePortAndReset();
-        showWarning(openNotAcceptedWarning());
-        State.RunReports.note(RunReport::LinkLost);
-        endUnattendedRunAfterLinkLoss();
+        loseLink(openNotAcceptedWarning());
         return false;
       case StepFailure::LeftToWatchdog:
         Timer2.setInterval(static_cast<unsigned>(kWatchdogPortRetryMs));
@@ -244,6 +238,13 @@ void TForm1::restartWatchdog() {
 void TForm1::showWarning(const WarningReport& warning) {
   ui::messageBox(warning.BoxText, std::string(kWarningCaption));
   DataBox.setText(warning.StatusText);
+}
+
+void TForm1::loseLink(const WarningReport& warning) {
+  ClosePortAndReset();
+  showWarning(warning);
+  State.RunReports.note(RunReport::LinkLost);
+  endUnattendedRunAfterLinkLoss();
 }
 
 void TForm1::endUnattendedRunAfterLinkLoss() {

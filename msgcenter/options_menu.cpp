@@ -94,8 +94,7 @@ bool logsMenuEnabled(AdapterModel model, bool linkClosed) {
 }
 
 bool keepsIntChecks(AdapterModel model) {
-  return model == AdapterModel::VantorQX || model == AdapterModel::VantorLX ||
-         model == AdapterModel::VantorKX;
+  return shared::modelInfo(model).IntControls;
 }
 
 std::optional<std::string> intMonitorClickCommand(AdapterModel model, bool checked,
