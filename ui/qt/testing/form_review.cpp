@@ -24,7 +24,6 @@ bool showsText(const QWidget& widget) {
     return label->pixmap().isNull();
   }
   return qobject_cast<const QAbstractButton*>(&widget) != nullptr ||
-         qobject_cast<const QAbstractButton*>(&widget) != nullptr ||
          qobject_cast<const QGroupBox*>(&widget) != nullptr;
 }
 

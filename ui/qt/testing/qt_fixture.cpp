@@ -1,16 +1,13 @@
 #include "ui/qt/testing/qt_fixture.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMimeDatabase>
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QTimer>
-#include <cstdlib>
 #include <memory>
 
-#include "ui/qt/render.h"
 #include "ui/qt/widget_peer.h"
 
 namespace ui::qt::testing {
