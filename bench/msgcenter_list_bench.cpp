@@ -28,6 +28,7 @@
 #include "msgcenter/main_window.h"
 #include "msgcenter/message_row.h"
 #include "msgcenter/program_windows.h"
+#include "platform/testing/env_guard.h"
 #include "platform/testing/port_folder.h"
 #include "platform/testing/temp_dir.h"
 #include "ui/qt/qt_backend.h"
@@ -164,8 +165,8 @@ int main(int argc, char** argv) {
   const platform::testing::PortFolder ports;
   // Qt wants its runtime folder private.
   std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
-  ::setenv("XDG_DATA_HOME", folder.path().c_str(), 1);
-  ::setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
+  const platform::testing::EnvGuard dataHome("XDG_DATA_HOME", folder.path().string());
+  const platform::testing::EnvGuard runtime("XDG_RUNTIME_DIR", folder.path().string());
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
   const std::string listFile = (folder.path() / "long.iml").string();

@@ -405,10 +405,10 @@ void runSession(int session, long target, const Options& options, const SoakList
   if (!program.failure().empty()) {
     tally.fail("session " + std::to_string(session) + ": " + program.failure());
   }
-  checkOutcomes(msgcenter::testing::statusTextsOf(program.console()), session, tally);
+  const std::vector<std::string> texts = program.statusLines();
+  checkOutcomes(texts, session, tally);
   if (status == 1) {
-    checkReceivedData(msgcenter::testing::statusTextsOf(program.console()),
-                      msgcenter::testing::hostReceivedLines(program.trace(), kPort), list,
+    checkReceivedData(texts, msgcenter::testing::hostReceivedLines(program.trace(), kPort), list,
                       savedPath, session, tally);
   } else if (status != 2) {
     tally.fail("session " + std::to_string(session) + " ended with " + std::to_string(status));

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -50,10 +49,7 @@ class SimulatorLink : public ::testing::Test {
     return arrived;
   }
 
-  std::string log() const {
-    std::ifstream in(logPath_);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string log() const { return platform::testing::readFile(logPath_); }
 
   platform::testing::LeakGuard guard_;
   platform::testing::PortFolder ports_;
