@@ -202,15 +202,7 @@ class UnattendedRun : public CommandLineTest {
     form().show();
     return form();
   }
-  // The console's lines without their time stamps ("hh:mm:ss.mmm ").
-  Strings consoleTexts() {
-    Strings texts;
-    std::istringstream lines(console.str());
-    for (std::string line; std::getline(lines, line);) {
-      texts.push_back(line.size() > 13 && line[2] == ':' ? line.substr(13) : line);
-    }
-    return texts;
-  }
+  Strings consoleTexts() const { return consoleTextsOf(console.str()); }
   std::ostringstream console;
 };
 

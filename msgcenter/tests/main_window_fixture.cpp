@@ -74,4 +74,13 @@ std::vector<std::string> MainWindowTest::messages() {
   return texts;
 }
 
+std::vector<std::string> consoleTextsOf(const std::string& console) {
+  std::vector<std::string> texts;
+  std::istringstream lines(console);
+  for (std::string line; std::getline(lines, line);) {
+    texts.push_back(line.size() > 13 && line[2] == ':' ? line.substr(13) : line);
+  }
+  return texts;
+}
+
 }  // namespace msgcenter::test

@@ -52,4 +52,7 @@ class MainWindowTest : public ui::testing::UiTest {
   std::optional<ProgramWindows> windows_;
 };
 
+// The lines of an unattended run's console without their time stamps ("hh:mm:ss.mmm ").
+std::vector<std::string> consoleTextsOf(const std::string& console);
+
 }  // namespace msgcenter::test

@@ -41,15 +41,7 @@ struct RunCase {
 
 class BatchRun : public LinkWindowTest, public ::testing::WithParamInterface<RunCase> {
  protected:
-  // The console's lines without their time stamps ("hh:mm:ss.mmm ").
-  Strings consoleTexts() const {
-    Strings texts;
-    std::istringstream lines(console_.str());
-    for (std::string line; std::getline(lines, line);) {
-      texts.push_back(line.size() > 13 && line[2] == ':' ? line.substr(13) : line);
-    }
-    return texts;
-  }
+  Strings consoleTexts() const { return consoleTextsOf(console_.str()); }
   std::ostringstream console_;
 };
 
