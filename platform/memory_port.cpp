@@ -17,8 +17,7 @@ struct MemoryPort::Shared {
   std::mutex m;
   std::condition_variable arrived;  // bytes for the host, or the far side went away
   std::deque<std::uint8_t> toHost;
-  std::vector<std::uint8_t> fromHost;
-  std::vector<MemoryPort::Run> fromHostRuns;  // the same bytes with their rates
+  std::vector<MemoryPort::Run> fromHostRuns;  // what the host wrote, at the rates it wrote at
   bool farSideGone = false;
   bool hostOpen = false;
   LineSettings settings;
@@ -76,7 +75,6 @@ class MemoryLine final : public detail::Line {
     if (shared_->farSideGone) {
       return Status::failure(EIO, "write");
     }
-    shared_->fromHost.insert(shared_->fromHost.end(), data, data + n);
     std::vector<MemoryPort::Run>& runs = shared_->fromHostRuns;
     if (runs.empty() || runs.back().baud != shared_->settings.baud) {
       runs.push_back({shared_->settings.baud, {}});
@@ -197,10 +195,10 @@ void MemoryPort::write(const std::uint8_t* data, std::size_t n) {
 }
 
 std::vector<std::uint8_t> MemoryPort::read() {
-  std::lock_guard lock(shared_->m);
   std::vector<std::uint8_t> taken;
-  taken.swap(shared_->fromHost);
-  shared_->fromHostRuns.clear();
+  for (const Run& run : readRuns()) {
+    taken.insert(taken.end(), run.bytes.begin(), run.bytes.end());
+  }
   return taken;
 }
 
@@ -208,7 +206,6 @@ std::vector<MemoryPort::Run> MemoryPort::readRuns() {
   std::lock_guard lock(shared_->m);
   std::vector<Run> taken;
   taken.swap(shared_->fromHostRuns);
-  shared_->fromHost.clear();
   return taken;
 }
 
