@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "bench/qt_steps.h"
-#include "msgcenter/list_file.h"
 #include "msgcenter/main_window.h"
-#include "msgcenter/message_row.h"
 #include "msgcenter/program_windows.h"
+#include "msgcenter/rules/list_file.h"
+#include "msgcenter/rules/message_row.h"
 #include "platform/testing/env_guard.h"
 #include "platform/testing/port_folder.h"
 #include "platform/testing/temp_dir.h"

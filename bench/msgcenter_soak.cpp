@@ -36,7 +36,7 @@
 #include <thread>
 #include <vector>
 
-#include "msgcenter/tests/e2e/msgcenter_process.h"
+#include "msgcenter/testing/msgcenter_process.h"
 #include "platform/testing/port_folder.h"
 #include "platform/testing/temp_dir.h"
 #include "sim/testing/sim_process.h"

@@ -21,10 +21,10 @@
 #include <thread>
 #include <vector>
 
+#include "adapters/com_thread.h"
 #include "platform/loop.h"
 #include "platform/pty.h"
 #include "platform/serial_port.h"
-#include "shared/com_thread.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
   const auto total = static_cast<std::uint64_t>(options.seconds * options.baud / 10.0);
   std::uint64_t delivered = 0;
   std::uint64_t outOfOrder = 0;
-  shared::TComThread reader(port, [&](std::uint16_t value) {
+  adapters::TComThread reader(port, [&](std::uint16_t value) {
     if (value != textByte(delivered)) {
       ++outOfOrder;
     }

@@ -8,28 +8,45 @@ set(_arrow_cases
   "platform_to_ui        vtplatform    platform ui/form.h                       NO"
   "vtlink_to_platform    vtlink        vtlink   platform/loop.h                 YES"
   "vtlink_to_ui          vtlink        vtlink   ui/form.h                       NO"
-  "vtlink_to_shared      vtlink        vtlink   shared/ascii_protocol.h         NO"
+  "vtlink_to_adapters    vtlink        vtlink   adapters/ascii_protocol.h       NO"
+  "vtlink_to_shared      vtlink        vtlink   shared/port_discovery.h         NO"
   "vtlink_to_sim         vtlink        vtlink   sim/adapter.h                   NO"
+  "adapters_to_platform  vtadapters    adapters platform/loop.h                 YES"
+  "adapters_to_vtlink    vtadapters    adapters vtlink/vtlink.h                 YES"
+  "adapters_to_ui        vtadapters    adapters ui/form.h                       NO"
+  "adapters_to_shared    vtadapters    adapters shared/port_discovery.h         NO"
+  "adapters_to_sim       vtadapters    adapters sim/adapter.h                   NO"
+  "adapters_to_msgcenter vtadapters    adapters msgcenter/rules/command_line.h  NO"
   "ui_to_platform        vtui          ui       platform/loop.h                 YES"
   "ui_to_vtlink          vtui          ui       vtlink/vtlink.h                 NO"
+  "ui_to_adapters        vtui          ui       adapters/ascii_protocol.h       NO"
   "ui_to_shared          vtui          ui       shared/var_clk_select_form.h    NO"
   "ui_to_qt_backend      vtui          ui       ui/qt/qt_backend.h              NO"
   "shared_to_ui          vtshared      shared   ui/form.h                       YES"
+  "shared_to_adapters    vtshared      shared   adapters/ascii_protocol.h       YES"
   "shared_to_vtlink      vtshared      shared   vtlink/vtlink.h                 YES"
   "shared_to_qt_backend  vtshared      shared   ui/qt/render.h                  NO"
   "shared_to_sim         vtshared      shared   sim/adapter.h                   NO"
-  "shared_to_msgcenter   vtshared      shared   msgcenter/command_line.h        NO"
-  "msgcenter_to_shared   msgcenter_units msgcenter shared/ascii_protocol.h     YES"
-  "msgcenter_to_vtlink   msgcenter_units msgcenter vtlink/vtlink.h             YES"
-  "msgcenter_to_sim      msgcenter_units msgcenter sim/adapter.h               NO"
+  "shared_to_msgcenter   vtshared      shared   msgcenter/rules/command_line.h  NO"
+  "msgcenter_rules_to_adapters msgcenter_rules msgcenter/rules adapters/ascii_protocol.h YES"
+  "msgcenter_rules_to_vtlink   msgcenter_rules msgcenter/rules vtlink/vtlink.h           YES"
+  "msgcenter_rules_to_ui       msgcenter_rules msgcenter/rules ui/form.h                 NO"
+  "msgcenter_rules_to_shared   msgcenter_rules msgcenter/rules shared/port_discovery.h   NO"
+  "msgcenter_rules_to_windows  msgcenter_rules msgcenter/rules msgcenter/main_window.h   NO"
+  "msgcenter_rules_to_sim      msgcenter_rules msgcenter/rules sim/adapter.h             NO"
+  "msgcenter_to_shared   msgcenter_forms msgcenter shared/port_discovery.h      YES"
+  "msgcenter_to_rules    msgcenter_forms msgcenter msgcenter/rules/list_file.h  YES"
+  "msgcenter_to_sim      msgcenter_forms msgcenter sim/adapter.h                NO"
   "sim_to_platform       vtsim         sim      platform/loop.h                 YES"
   "sim_to_vtlink         vtsim         sim      vtlink/vtlink.h                 NO"
   "sim_to_ui             vtsim         sim      ui/form.h                       NO"
-  "sim_to_shared         vtsim         sim      shared/com_thread.h             NO")
+  "sim_to_adapters       vtsim         sim      adapters/com_thread.h           NO"
+  "sim_to_shared         vtsim         sim      shared/port_discovery.h         NO")
 if(VANTOR_WITH_QT)
   list(APPEND _arrow_cases
     "qt_backend_to_ui     vtui_qt       ui/qt    ui/form.h                       YES"
-    "qt_backend_to_shared vtui_qt       ui/qt    shared/var_clk_select_form.h    NO")
+    "qt_backend_to_shared vtui_qt       ui/qt    shared/var_clk_select_form.h    NO"
+    "qt_backend_to_adapters vtui_qt     ui/qt    adapters/ascii_protocol.h       NO")
 endif()
 
 foreach(row IN LISTS _arrow_cases)

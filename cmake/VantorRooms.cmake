@@ -7,7 +7,7 @@
 # entries without the inner room; any other room is one link to its folder.
 
 # Rooms, outer before inner.
-set(VANTOR_ROOMS platform sim vtlink ui ui/qt shared msgcenter examples bench)
+set(VANTOR_ROOMS platform sim vtlink adapters ui ui/qt shared msgcenter msgcenter/rules examples bench)
 
 # vantor_room_root(<room> <out-var>): the include root of <room>, laid out on first use.
 function(vantor_room_root room out)
@@ -22,6 +22,14 @@ function(vantor_room_root room out)
   endforeach()
   get_filename_component(parent ${root}/${room} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})
+  # A room that gained or lost an inner room since the build folder was laid out changes from a
+  # link to a folder or back. The old entry goes first: a folder made through the old link would
+  # be the source folder itself, and links made in it would replace the sources.
+  if(IS_SYMLINK ${root}/${room} AND inner)
+    file(REMOVE ${root}/${room})
+  elseif(IS_DIRECTORY ${root}/${room} AND NOT IS_SYMLINK ${root}/${room} AND NOT inner)
+    file(REMOVE_RECURSE ${root}/${room})
+  endif()
   if(NOT inner)
     file(CREATE_LINK ${source} ${root}/${room} SYMBOLIC)
   else()

@@ -5,7 +5,7 @@
 
 namespace msgcenter {
 
-using shared::AdapterModel;
+using adapters::AdapterModel;
 
 TForm2::TForm2(ProgramWindows& windows) : windows_(windows) {
   BitBtn3.OnClick = [this] { VantorBtnClick(); };

@@ -3,7 +3,7 @@
 // per model. A button selects its model on the main window (running that model's choice
 // handler and port discovery) and closes the chooser with OK; Exit ends the program.
 
-#include "shared/adapter_models.h"
+#include "adapters/adapter_models.h"
 #include "shared/adapter_pictures.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -45,37 +45,37 @@ class TForm2 : public ui::TForm {
   UI_CONTROL(ui::TBitBtn, BitBtn3, this,
              {.Bounds = {12, 100, 153, 100},
               .Hint = "Click to Select Vantor (#VT-10)",
-              .Glyph = std::string(shared::adapterPicture(shared::AdapterModel::Vantor))});
+              .Glyph = std::string(shared::adapterPicture(adapters::AdapterModel::Vantor))});
   UI_CONTROL(ui::TBitBtn, VantorDUBitBtn, this,
              {.Bounds = {177, 100, 153, 100},
               .Hint = "Click to Select Vantor DLL/USB (#VT-40D/U)",
-              .Glyph = std::string(shared::adapterPicture(shared::AdapterModel::VantorDU))});
+              .Glyph = std::string(shared::adapterPicture(adapters::AdapterModel::VantorDU))});
   UI_CONTROL(ui::TBitBtn, BitBtn1, this,
              {.Bounds = {342, 100, 153, 100},
               .Hint = "Click to Select Variable Clock (#VT-20-V)",
-              .Glyph = std::string(shared::adapterPicture(shared::AdapterModel::VarClk))});
+              .Glyph = std::string(shared::adapterPicture(adapters::AdapterModel::VarClk))});
   UI_CONTROL(ui::TBitBtn, BitBtn2, this,
              {.Bounds = {507, 100, 153, 100},
               .Hint = "Click to Select Vantor/NX (#VT-20)",
-              .Glyph = std::string(shared::adapterPicture(shared::AdapterModel::VantorNX))});
+              .Glyph = std::string(shared::adapterPicture(adapters::AdapterModel::VantorNX))});
   UI_CONTROL(ui::TBitBtn, VantorQXBitBtn, this,
              {.Bounds = {12, 212, 153, 100},
               .Hint = "Click to Select Vantor/QX (#VT-30)",
-              .Glyph = std::string(shared::adapterPicture(shared::AdapterModel::VantorQX))});
+              .Glyph = std::string(shared::adapterPicture(adapters::AdapterModel::VantorQX))});
   UI_CONTROL(ui::TBitBtn, VantorLXBitBtn, this,
              {.Bounds = {177, 212, 153, 100},
               .Hint = "Click to Select Vantor/LX (#VT-40)",
-              .Glyph = std::string(shared::adapterPicture(shared::AdapterModel::VantorLX))});
+              .Glyph = std::string(shared::adapterPicture(adapters::AdapterModel::VantorLX))});
   UI_CONTROL(ui::TBitBtn, BitBtn4, this,
              {.Bounds = {342, 212, 153, 100},
               .Hint = "Click to Select Dorrit (#DR-70)",
-              .Glyph = std::string(shared::adapterPicture(shared::AdapterModel::Dorrit))});
+              .Glyph = std::string(shared::adapterPicture(adapters::AdapterModel::Dorrit))});
   // Vantor/KX is chosen only on the command line.
   UI_CONTROL(ui::TBitBtn, DorritBitBtn, this,
              {.Bounds = {507, 212, 153, 100},
               .Hint = "Click to Select Vantor/KX (#VT-60)",
               .Visible = false,
-              .Glyph = std::string(shared::adapterPicture(shared::AdapterModel::VantorKX))});
+              .Glyph = std::string(shared::adapterPicture(adapters::AdapterModel::VantorKX))});
 
   UI_CONTROL(ui::TButton, ExitBtn, this, {.Caption = "Exit", .Bounds = {588, 327, 72, 25}});
   // Never shown: the one way a picture button ends the chooser with OK.
@@ -93,7 +93,7 @@ class TForm2 : public ui::TForm {
   void ExitBtnClick();
 
  private:
-  void choose(shared::AdapterModel model);
+  void choose(adapters::AdapterModel model);
 
   ProgramWindows& windows_;
 };

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "msgcenter/message_editor_rules.h"
-#include "msgcenter/message_row.h"
+#include "msgcenter/rules/message_editor_rules.h"
+#include "msgcenter/rules/message_row.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/grid.h"

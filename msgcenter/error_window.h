@@ -2,7 +2,7 @@
 // The error window: shows the program's current error text (a command-line argument it could
 // not apply) and waits, modally, for OK.
 
-#include "msgcenter/program_state.h"
+#include "msgcenter/rules/program_state.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 

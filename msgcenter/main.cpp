@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "msgcenter/command_line.h"
 #include "msgcenter/main_window.h"
 #include "msgcenter/program_windows.h"
+#include "msgcenter/rules/command_line.h"
 #include "ui/application.h"
 #include "ui/backend.h"
 #ifdef VANTOR_HAS_QT_BACKEND

@@ -7,9 +7,9 @@
 #include <array>
 #include <ostream>
 
-#include "msgcenter/data_folders.h"
 #include "msgcenter/program_windows.h"
-#include "msgcenter/unattended_run.h"
+#include "msgcenter/rules/data_folders.h"
+#include "msgcenter/rules/unattended_run.h"
 #include "ui/application.h"
 
 namespace msgcenter {
@@ -92,8 +92,8 @@ void TForm1::FormCreate() {
   State.PendingOperation.clear();
   State.ResyncAttempt = 1;
   State.Assembler.emplace(
-      shared::ResponseAssembler::kMsgCenterLineLimit,
-      [this](const shared::ResponseLine& line) { HandleResponseLine(line); },
+      adapters::ResponseAssembler::kMsgCenterLineLimit,
+      [this](const adapters::ResponseLine& line) { HandleResponseLine(line); },
       [this] { InitAsciiAdapter(); });
   ui::Application().setOnMessage(
       [this](const platform::Message& message) { return AppMessageHandler(message); });

@@ -19,16 +19,16 @@
 #include <string_view>
 #include <vector>
 
-#include "msgcenter/adapter_events.h"
-#include "msgcenter/link_options.h"
-#include "msgcenter/link_steps.h"
-#include "msgcenter/list_file.h"
-#include "msgcenter/main_window_layout.h"
-#include "msgcenter/message_row.h"
-#include "msgcenter/program_state.h"
-#include "msgcenter/warning_report.h"
+#include "adapters/adapter_models.h"
+#include "msgcenter/rules/event_rules.h"
+#include "msgcenter/rules/link_options.h"
+#include "msgcenter/rules/link_sequences.h"
+#include "msgcenter/rules/list_file.h"
+#include "msgcenter/rules/message_row.h"
+#include "msgcenter/rules/program_state.h"
+#include "msgcenter/rules/resize_rule.h"
+#include "msgcenter/rules/warning_report.h"
 #include "platform/loop.h"
-#include "shared/adapter_models.h"
 #include "shared/adapter_pictures.h"
 #include "shared/port_discovery.h"
 #include "ui/controls.h"
@@ -380,11 +380,11 @@ class TForm1 : public ui::TForm {
   void SendOnAlertClick();
   void BeepOnAlertClick();
   // The model whose radio button is checked (there is no other record of it).
-  shared::AdapterModel SelectedModel() const;
+  adapters::AdapterModel SelectedModel() const;
   // Checks the model's radio button, which runs its choice handler as a click does.
-  void selectModel(shared::AdapterModel model);
-  ui::TRadioButton& modelButton(shared::AdapterModel model);
-  const ui::TRadioButton& modelButton(shared::AdapterModel model) const;
+  void selectModel(adapters::AdapterModel model);
+  ui::TRadioButton& modelButton(adapters::AdapterModel model);
+  const ui::TRadioButton& modelButton(adapters::AdapterModel model) const;
 
   // ---- The message list (main_window_messages.cpp) --------------------------------------
   void MsgStrGridDblClick();
@@ -462,7 +462,7 @@ class TForm1 : public ui::TForm {
   // ParseCommandLine through the window's own handlers (main_window_command_line.cpp).
   void applyCommandLine();
   // Model choice: the steps every choice handler runs with its model's values.
-  void chooseModel(shared::AdapterModel model);
+  void chooseModel(adapters::AdapterModel model);
   // Shows the Discovery button for the search and the pause after it.
   void discoverPorts();
   void placeControls();
@@ -502,7 +502,7 @@ class TForm1 : public ui::TForm {
   bool asciiModelSelected() const;
 
   // The adapter's reports: a complete ASCII line, and an event code of either transport.
-  void HandleResponseLine(const shared::ResponseLine& line);
+  void HandleResponseLine(const adapters::ResponseLine& line);
   // `asciiLine`: the reply that stands for the code, on an ASCII link.
   void handleEventCode(std::uint16_t code, std::string_view asciiLine = {});
   void applyListDecision(const ListDecision& decision);

@@ -2,10 +2,10 @@
 // the window's own handler or control, as a click would run it.
 
 #include "msgcenter/adapter_chooser.h"
-#include "msgcenter/command_line.h"
 #include "msgcenter/error_window.h"
 #include "msgcenter/main_window.h"
 #include "msgcenter/program_windows.h"
+#include "msgcenter/rules/command_line.h"
 
 namespace msgcenter {
 
@@ -16,8 +16,8 @@ class MainWindowCommandLine : public CommandLineWindow {
   MainWindowCommandLine(TForm1& window, ProgramWindows& windows)
       : window_(window), windows_(windows) {}
 
-  shared::AdapterModel SelectedModel() const override { return window_.SelectedModel(); }
-  void selectModel(shared::AdapterModel model) override { window_.selectModel(model); }
+  adapters::AdapterModel SelectedModel() const override { return window_.SelectedModel(); }
+  void selectModel(adapters::AdapterModel model) override { window_.selectModel(model); }
 
   std::vector<std::string> PortEntries() const override {
     return window_.ComPortListBox.Items().Strings();
@@ -41,25 +41,25 @@ class MainWindowCommandLine : public CommandLineWindow {
         break;
     }
   }
-  void checkFrameClock(shared::FrameClock clock) override {
-    (clock == shared::FrameClock::k12_5kHz ? window_.N125kHzBitRate1 : window_.N100kHzBitRate1)
+  void checkFrameClock(adapters::FrameClock clock) override {
+    (clock == adapters::FrameClock::k12_5kHz ? window_.N125kHzBitRate1 : window_.N100kHzBitRate1)
         .click();
   }
-  void checkAsciiClock(shared::AsciiClock clock) override {
+  void checkAsciiClock(adapters::AsciiClock clock) override {
     switch (clock) {
-      case shared::AsciiClock::k23kHz:
+      case adapters::AsciiClock::k23kHz:
         window_.VantorQX0BitRate.click();
         break;
-      case shared::AsciiClock::k86kHz:
+      case adapters::AsciiClock::k86kHz:
         window_.VantorQX1BitRate.click();
         break;
-      case shared::AsciiClock::k100kHz:
+      case adapters::AsciiClock::k100kHz:
         window_.VantorQX2BitRate.click();
         break;
-      case shared::AsciiClock::k400kHz:
+      case adapters::AsciiClock::k400kHz:
         window_.VantorQX3BitRate.click();
         break;
-      case shared::AsciiClock::k1000kHz:
+      case adapters::AsciiClock::k1000kHz:
         window_.VantorQX4BitRate.click();
         break;
     }

@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "msgcenter/link_watchdog.h"
 #include "msgcenter/main_window.h"
+#include "msgcenter/rules/watchdog_rules.h"
 #include "ui/application.h"
 #include "vtlink/vtlink.h"
 
@@ -48,9 +48,9 @@ EventOptions TForm1::eventOptions() const {
           .SendOnAlert = SendOnAlert.Checked()};
 }
 
-void TForm1::HandleResponseLine(const shared::ResponseLine& line) {
-  if (const std::optional<std::uint16_t> code = shared::eventCodeOf(line.Token)) {
-    if (shared::endsWait(line.Token)) {
+void TForm1::HandleResponseLine(const adapters::ResponseLine& line) {
+  if (const std::optional<std::uint16_t> code = adapters::eventCodeOf(line.Token)) {
+    if (adapters::endsWait(line.Token)) {
       Timer2.setEnabled(false);
     }
     handleEventCode(*code, line.Text);

@@ -3,11 +3,12 @@
 // handshake and watched by the response watchdog `Timer2`, which opens the link again when the
 // adapter stops answering. The sequences themselves are the lists of link_steps.h.
 
-#include "msgcenter/frame_link_record.h"
-#include "msgcenter/link_watchdog.h"
+#include "adapters/ascii_protocol.h"
+#include "adapters/port_search.h"
 #include "msgcenter/main_window.h"
-#include "msgcenter/options_menu.h"
-#include "shared/ascii_protocol.h"
+#include "msgcenter/rules/frame_link_record.h"
+#include "msgcenter/rules/options_menu.h"
+#include "msgcenter/rules/watchdog_rules.h"
 #include "shared/port_discovery.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
@@ -38,7 +39,7 @@ TForm1::~TForm1() {
 }
 
 bool TForm1::asciiModelSelected() const {
-  return shared::isAsciiModel(SelectedModel());
+  return adapters::isAsciiModel(SelectedModel());
 }
 
 void TForm1::OpenLinkBtnClick() {
@@ -56,7 +57,7 @@ void TForm1::OpenLinkBtnClick() {
 
 void TForm1::OpenFrameLink() {
   State.LogFilePath = logFilePath(State.LogFilesFolder);
-  const int port = shared::portNumberOfEntry(ComPortListBox.SelectedText());
+  const int port = adapters::portNumberOfEntry(ComPortListBox.SelectedText());
   State.LinkRecord = frameLinkRecord(SelectedModel(), static_cast<std::uint8_t>(port),
                                      linkOptions(), State.LogFilePath.c_str(), &frameLinkCallback);
   callbackWindow = this;
@@ -128,7 +129,7 @@ void TForm1::Timer2Timer() {
 }
 
 void TForm1::IntMonitorClick() {
-  const shared::AdapterModel model = SelectedModel();
+  const adapters::AdapterModel model = SelectedModel();
   if (!keepsIntChecks(model)) {
     if (IntMonitor.Checked()) {
       IntMonitor.setChecked(false);
@@ -142,8 +143,8 @@ void TForm1::IntMonitorClick() {
 }
 
 bool TForm1::writeToAdapter(std::string_view text) {
-  shared::SerialCommandPort port(State.SerialPort);
-  return shared::WriteCommand(port, text);
+  adapters::SerialCommandPort port(State.SerialPort);
+  return adapters::WriteCommand(port, text);
 }
 
 bool TForm1::runLinkSteps(const std::vector<LinkStep>& steps) {
@@ -174,9 +175,9 @@ StepFailure TForm1::runLinkStep(const LinkStep& step) {
   const auto failsAs = [&step](bool ok) { return ok ? StepFailure::Ignored : step.OnFailure; };
   switch (step.Kind) {
     case LinkStepKind::OpenPort: {
-      const int port = shared::portNumberOfEntry(ComPortListBox.SelectedText());
+      const int port = adapters::portNumberOfEntry(ComPortListBox.SelectedText());
       const platform::Status opened = State.SerialPort.open(
-          port, shared::asciiPortSettings(shared::Program::MsgCenter, step.BaudRate));
+          port, adapters::asciiPortSettings(adapters::Program::MsgCenter, step.BaudRate));
       if (opened.ok()) {
         return StepFailure::Ignored;
       }
@@ -185,7 +186,7 @@ StepFailure TForm1::runLinkStep(const LinkStep& step) {
       return opened.operation == "open" ? step.OnFailure : StepFailure::AbortsOpen;
     }
     case LinkStepKind::StartReader:
-      State.Reader = std::make_unique<shared::TComThread>(
+      State.Reader = std::make_unique<adapters::TComThread>(
           State.SerialPort, [this](std::uint16_t value) { HandleAdapterEvent(value); });
       State.Reader->resume();
       break;

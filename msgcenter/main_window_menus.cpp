@@ -9,8 +9,8 @@
 
 #include "msgcenter/info_windows.h"
 #include "msgcenter/main_window.h"
-#include "msgcenter/options_menu.h"
 #include "msgcenter/program_windows.h"
+#include "msgcenter/rules/options_menu.h"
 #include "platform/system.h"
 #include "shared/var_clk_select_form.h"
 #include "ui/application.h"
@@ -45,7 +45,7 @@ LinkOptions TForm1::linkOptions() const {
   options.BaudRate =
       checkedBaudRate(Menu_Options_RS232_57600.Checked(), Menu_Options_RS232_115200.Checked());
   options.FrameClock =
-      N125kHzBitRate1.Checked() ? shared::FrameClock::k12_5kHz : shared::FrameClock::k100kHz;
+      N125kHzBitRate1.Checked() ? adapters::FrameClock::k12_5kHz : adapters::FrameClock::k100kHz;
   options.AsciiClock = checkedAsciiClock(VantorQX0BitRate.Checked(), VantorQX1BitRate.Checked(),
                                          VantorQX2BitRate.Checked(), VantorQX3BitRate.Checked());
   options.IntMonitor = IntMonitor.Checked();

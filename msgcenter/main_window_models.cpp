@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "msgcenter/main_window.h"
-#include "msgcenter/options_menu.h"
+#include "msgcenter/rules/options_menu.h"
 #include "platform/clock.h"
 #include "ui/application.h"
 
 namespace msgcenter {
 
-using shared::AdapterModel;
+using adapters::AdapterModel;
 
 namespace {
 
@@ -47,7 +47,7 @@ ui::TRadioButton& TForm1::modelButton(AdapterModel model) {
 }
 
 AdapterModel TForm1::SelectedModel() const {
-  for (const shared::AdapterModelInfo& info : shared::adapterModels()) {
+  for (const adapters::AdapterModelInfo& info : adapters::adapterModels()) {
     if (modelButton(info.Model).Checked()) {
       return info.Model;
     }
@@ -80,7 +80,7 @@ void TForm1::DorritButtonClick() {
 }
 
 void TForm1::chooseModel(AdapterModel model) {
-  const shared::AdapterModelInfo& info = shared::modelInfo(model);
+  const adapters::AdapterModelInfo& info = adapters::modelInfo(model);
   DataBox.setText("<<Link Closed>>");
   SNBox.hide();
 
@@ -115,7 +115,8 @@ void TForm1::discoverPorts() {
   report.OnPortsFound = [this] { DataBox.setText("<<Link Closed>>"); };
   report.OnNoPortFound = [this](const std::string& status) { DataBox.setText(status); };
   report.OnRepaint = [this] { repaint(); };
-  shared::DiscoverPorts(SelectedModel(), shared::Program::MsgCenter, portChoiceControls(), report);
+  shared::DiscoverPorts(SelectedModel(), adapters::Program::MsgCenter, portChoiceControls(),
+                        report);
   platform::sleep(kDiscoveryPauseMs);
   Discovery.hide();
   ui::Application().setCursor(ui::crDefault);

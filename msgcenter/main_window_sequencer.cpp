@@ -4,10 +4,10 @@
 // AUTOSEND, AUTOSAVE and AUTOEXIT. Nothing here waits for the adapter: the outcome of a message
 // comes back through the event handling (main_window_events.cpp).
 
-#include "msgcenter/adapter_events.h"
-#include "msgcenter/link_watchdog.h"
 #include "msgcenter/main_window.h"
-#include "msgcenter/message_commands.h"
+#include "msgcenter/rules/event_rules.h"
+#include "msgcenter/rules/sequencer_rules.h"
+#include "msgcenter/rules/watchdog_rules.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
 #include "vtlink/vtlink.h"
@@ -47,7 +47,7 @@ void TForm1::SendCurrentMessage() {
   }
   const bool ascii = asciiModelSelected();
   const PreparedMessage prepared = prepareMessage(
-      MsgStrGrid.Rows(row), row, ascii ? shared::Transport::Ascii : shared::Transport::Frame);
+      MsgStrGrid.Rows(row), row, ascii ? adapters::Transport::Ascii : adapters::Transport::Frame);
   if (prepared.Refusal) {
     ui::messageBox(*prepared.Refusal, std::string(kWarningCaption));
     DataBox.setText(notSentStatusText(row));

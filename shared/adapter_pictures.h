@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "shared/adapter_models.h"
+#include "adapters/adapter_models.h"
 
 namespace shared {
 
@@ -13,7 +13,8 @@ namespace shared {
 inline constexpr int kAdapterPictureWidth = 153;
 inline constexpr int kAdapterPictureHeight = 100;
 
-constexpr std::string_view adapterPicture(AdapterModel model) {
+constexpr std::string_view adapterPicture(adapters::AdapterModel model) {
+  using adapters::AdapterModel;
   switch (model) {
     case AdapterModel::Vantor:
       return "adapter-vantor.png";

@@ -4,6 +4,9 @@
 
 namespace shared {
 
+using adapters::varClockControlFor;
+using adapters::varClockRateHz;
+
 TVarClkSelectForm::TVarClkSelectForm(int& varClockControl) : varClockControl_(varClockControl) {
   OnShow = [this] { FormShow(); };
   TrackBar1.OnChange = [this] { TrackBar1Change(); };

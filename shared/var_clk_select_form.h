@@ -3,7 +3,7 @@
 // the rate it gives in hertz, and the control value computed back from that rate. OK stores the
 // slider's value in the program's VarClockControl; Cancel leaves it as it was.
 
-#include "shared/var_clock.h"
+#include "adapters/var_clock.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
@@ -30,8 +30,8 @@ class TVarClkSelectForm : public ui::TForm {
   UI_CONTROL(ui::TTrackBar, TrackBar1, this,
              {.Bounds = {48, 54, 248, 45},
               .Hint = "Move slider to adjust rate",
-              .Min = kMinVarClockControl,
-              .Max = kMaxVarClockControl,
+              .Min = adapters::kMinVarClockControl,
+              .Max = adapters::kMaxVarClockControl,
               .Frequency = 20,
               .TickMarks = ui::tmBottomRight,
               .ThumbLength = 20});

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "msgcenter/tests/link_window_fixture.h"
+#include "msgcenter/testing/link_window_fixture.h"
 #include "platform/serial_trace.h"
 #include "platform/testing/case_name.h"
 #include "platform/testing/env_guard.h"
 #include "platform/testing/temp_dir.h"
 #include "ui/application.h"
 
-namespace msgcenter::test {
+namespace msgcenter::testing {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -288,4 +288,4 @@ TEST_F(LinkWindowTest, TheControlsFollowTheLinkState) {
 }
 
 }  // namespace
-}  // namespace msgcenter::test
+}  // namespace msgcenter::testing

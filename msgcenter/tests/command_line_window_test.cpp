@@ -8,15 +8,15 @@
 
 #include "msgcenter/adapter_chooser.h"
 #include "msgcenter/error_window.h"
-#include "msgcenter/tests/list_file_test_support.h"
-#include "msgcenter/tests/main_window_fixture.h"
+#include "msgcenter/rules/testing/list_file_texts.h"
+#include "msgcenter/testing/main_window_fixture.h"
 #include "platform/testing/case_name.h"
 #include "ui/application.h"
 
-namespace msgcenter::test {
+namespace msgcenter::testing {
 namespace {
 
-using shared::AdapterModel;
+using adapters::AdapterModel;
 using Strings = std::vector<std::string>;
 
 class CommandLineTest : public MainWindowTest {
@@ -232,4 +232,4 @@ TEST_F(UnattendedRun, WithoutAutoExitOrAutoOpenItEndsOnceTheCommandLineIsApplied
 }
 
 }  // namespace
-}  // namespace msgcenter::test
+}  // namespace msgcenter::testing

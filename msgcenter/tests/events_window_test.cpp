@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "msgcenter/tests/link_window_fixture.h"
+#include "msgcenter/testing/link_window_fixture.h"
 #include "platform/loop.h"
 #include "platform/testing/case_name.h"
 #include "ui/application.h"
 
-namespace msgcenter::test {
+namespace msgcenter::testing {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -163,4 +163,4 @@ TEST_F(LinkWindowTest, AnUnknownEventCodeIsShownAsUnsupported) {
 }
 
 }  // namespace
-}  // namespace msgcenter::test
+}  // namespace msgcenter::testing

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <optional>
 
-#include "msgcenter/tests/list_file_test_support.h"
-#include "msgcenter/tests/main_window_fixture.h"
+#include "msgcenter/rules/testing/list_file_texts.h"
+#include "msgcenter/testing/main_window_fixture.h"
 #include "platform/testing/case_name.h"
 #include "ui/headless.h"
 
-namespace msgcenter::test {
+namespace msgcenter::testing {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -62,7 +62,7 @@ TEST_F(ListFileMenuTest, SendOnIntFromAFileStaysOnlyForAModelWithAnIntInput) {
                 crlfLines({"Orrin I2C Message List File V2", "SendOnInt = ON", "End of Sequence"}));
   open(file);
   EXPECT_TRUE(form().SendOnAlert.Checked());
-  form().selectModel(shared::AdapterModel::Dorrit);
+  form().selectModel(adapters::AdapterModel::Dorrit);
   open(file);
   EXPECT_FALSE(form().SendOnAlert.Checked());
 }
@@ -197,4 +197,4 @@ INSTANTIATE_TEST_SUITE_P(Files, SaveFailure,
                          platform::testing::caseName);
 
 }  // namespace
-}  // namespace msgcenter::test
+}  // namespace msgcenter::testing

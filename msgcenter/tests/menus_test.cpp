@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "msgcenter/info_windows.h"
-#include "msgcenter/tests/main_window_fixture.h"
+#include "msgcenter/testing/main_window_fixture.h"
 #include "platform/testing/case_name.h"
 #include "shared/var_clk_select_form.h"
 #include "ui/application.h"
 
-namespace msgcenter::test {
+namespace msgcenter::testing {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -240,4 +240,4 @@ TEST_F(MainWindowTest, ExitEndsTheProgramAtOnce) {
 }
 
 }  // namespace
-}  // namespace msgcenter::test
+}  // namespace msgcenter::testing

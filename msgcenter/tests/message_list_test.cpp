@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "msgcenter/edit_msg_dlg.h"
-#include "msgcenter/tests/main_window_fixture.h"
+#include "msgcenter/testing/main_window_fixture.h"
 #include "ui/headless.h"
 
-namespace msgcenter::test {
+namespace msgcenter::testing {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -205,4 +205,4 @@ TEST_F(MessageListTest, NewListClearsTheListAndItsOptions) {
 }
 
 }  // namespace
-}  // namespace msgcenter::test
+}  // namespace msgcenter::testing

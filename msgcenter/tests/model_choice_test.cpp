@@ -5,15 +5,15 @@
 
 #include <functional>
 
-#include "msgcenter/tests/main_window_fixture.h"
+#include "msgcenter/testing/main_window_fixture.h"
 #include "platform/clock.h"
 #include "platform/testing/case_name.h"
 #include "ui/headless.h"
 
-namespace msgcenter::test {
+namespace msgcenter::testing {
 namespace {
 
-using shared::AdapterModel;
+using adapters::AdapterModel;
 using Strings = std::vector<std::string>;
 
 struct ModelCase {
@@ -261,4 +261,4 @@ INSTANTIATE_TEST_SUITE_P(Models, IntBoxes,
                          platform::testing::caseName);
 
 }  // namespace
-}  // namespace msgcenter::test
+}  // namespace msgcenter::testing

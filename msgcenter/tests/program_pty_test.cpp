@@ -10,9 +10,9 @@
 #include <fstream>
 #include <thread>
 
-#include "msgcenter/tests/main_window_fixture.h"
+#include "msgcenter/testing/main_window_fixture.h"
 
-namespace msgcenter::test {
+namespace msgcenter::testing {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -80,4 +80,4 @@ TEST_F(MainWindowTest, AnExecutableAutomationScriptIsRunDirectly) {
 }
 
 }  // namespace
-}  // namespace msgcenter::test
+}  // namespace msgcenter::testing

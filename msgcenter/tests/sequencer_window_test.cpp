@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "msgcenter/tests/link_window_fixture.h"
+#include "msgcenter/testing/link_window_fixture.h"
 #include "platform/testing/case_name.h"
 #include "ui/application.h"
 
-namespace msgcenter::test {
+namespace msgcenter::testing {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -234,4 +234,4 @@ TEST_F(SequencerTest, AnEmptyListIsRefusedWithAWarning) {
 }
 
 }  // namespace
-}  // namespace msgcenter::test
+}  // namespace msgcenter::testing

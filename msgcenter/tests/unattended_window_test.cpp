@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "msgcenter/tests/link_window_fixture.h"
-#include "msgcenter/tests/list_file_test_support.h"
+#include "msgcenter/rules/testing/list_file_texts.h"
+#include "msgcenter/testing/link_window_fixture.h"
 #include "platform/testing/case_name.h"
 #include "platform/testing/temp_dir.h"
 #include "ui/application.h"
 
-namespace msgcenter::test {
+namespace msgcenter::testing {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -127,4 +127,4 @@ INSTANTIATE_TEST_SUITE_P(
     platform::testing::caseName);
 
 }  // namespace
-}  // namespace msgcenter::test
+}  // namespace msgcenter::testing

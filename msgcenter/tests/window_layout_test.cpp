@@ -11,10 +11,10 @@
 
 #include "msgcenter/adapter_chooser.h"
 #include "msgcenter/error_window.h"
-#include "msgcenter/tests/main_window_fixture.h"
+#include "msgcenter/testing/main_window_fixture.h"
 #include "platform/testing/case_name.h"
 
-namespace msgcenter::test {
+namespace msgcenter::testing {
 namespace {
 
 bool intersects(const ui::TRect& a, const ui::TRect& b) {
@@ -97,4 +97,4 @@ TEST_F(MainWindowTest, ChooserAndErrorWindowAreTidy) {
 }
 
 }  // namespace
-}  // namespace msgcenter::test
+}  // namespace msgcenter::testing

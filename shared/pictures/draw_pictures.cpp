@@ -11,6 +11,8 @@
 namespace shared::drawing {
 namespace {
 
+using adapters::AdapterModel;
+
 const QColor kNavy(0x1f, 0x4e, 0x8c);
 const QColor kTeal(0x00, 0x83, 0x8f);
 

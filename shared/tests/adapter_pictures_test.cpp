@@ -18,6 +18,10 @@
 namespace shared {
 namespace {
 
+using adapters::AdapterModel;
+using adapters::AdapterModelInfo;
+using adapters::adapterModels;
+
 struct PictureSize {
   std::uint32_t width = 0;
   std::uint32_t height = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters/port_search.h"
 #include "platform/serial_port.h"
 #include "platform/testing/case_name.h"
 #include "platform/testing/leak_guard.h"
@@ -15,6 +16,11 @@
 
 namespace shared {
 namespace {
+
+using adapters::AdapterModel;
+using adapters::portNumberOfEntry;
+using adapters::ProbePort;
+using adapters::Program;
 
 using Strings = std::vector<std::string>;
 

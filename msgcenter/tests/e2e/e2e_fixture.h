@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "msgcenter/tests/e2e/msgcenter_process.h"
+#include "msgcenter/testing/msgcenter_process.h"
 #include "platform/testing/leak_guard.h"
 #include "platform/testing/port_folder.h"
 #include "platform/testing/temp_dir.h"
