@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "adapters/hex_text.h"
 #include "vtlink/vtlink.h"
 
 namespace adapters {
@@ -10,12 +11,6 @@ namespace adapters {
 namespace {
 
 constexpr char kDc2 = 0x12;
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-std::string hexByte(std::uint8_t value) {
-  return {kHexDigits[value >> 4], kHexDigits[value & 0x0F]};
-}
-
 std::string command(std::string_view body) {
   std::string text = "/";
   text += body;

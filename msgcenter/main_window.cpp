@@ -3,6 +3,8 @@
 
 #include "msgcenter/main_window.h"
 
+#include "adapters/console_line.h"
+
 #include <algorithm>
 #include <array>
 #include <ostream>
@@ -91,8 +93,8 @@ TForm1::TForm1(ProgramWindows& windows, std::vector<std::string> arguments)
 void TForm1::FormCreate() {
   State.PendingOperation.clear();
   State.ResyncAttempt = 1;
-  State.Assembler.emplace(
-      adapters::ResponseAssembler::kMsgCenterLineLimit,
+  State.Link.emplace(
+      adapters::Program::MsgCenter, [this](std::uint16_t value) { HandleAdapterEvent(value); },
       [this](const adapters::ResponseLine& line) { HandleResponseLine(line); },
       [this] { InitAsciiAdapter(); });
   ui::Application().setOnMessage(
@@ -135,7 +137,7 @@ void TForm1::runUnattended(std::ostream& console) {
 
 void TForm1::DataBoxChange() {
   if (console_ != nullptr) {
-    writeProgressLine(*console_, DataBox.Text());
+    adapters::writeConsoleLine(*console_, DataBox.Text());
   }
 }
 
@@ -212,12 +214,7 @@ void TForm1::FormClose(ui::TCloseAction& /*action*/) {
   Timer1.setEnabled(false);
   Timer2.setEnabled(false);
   RetryTimer.setEnabled(false);
-  if (State.ReaderRunning()) {
-    State.Reader->halt();
-  }
-  if (State.SerialPort.isOpen()) {
-    State.SerialPort.close();
-  }
+  State.Link->shutDown();
 }
 
 void TForm1::Button1Click() {

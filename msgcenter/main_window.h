@@ -20,6 +20,9 @@
 #include <vector>
 
 #include "adapters/adapter_models.h"
+#include "adapters/ascii_link.h"
+#include "adapters/library_events.h"
+#include "adapters/warning_report.h"
 #include "msgcenter/rules/event_rules.h"
 #include "msgcenter/rules/link_options.h"
 #include "msgcenter/rules/link_sequences.h"
@@ -27,7 +30,6 @@
 #include "msgcenter/rules/message_row.h"
 #include "msgcenter/rules/program_state.h"
 #include "msgcenter/rules/resize_rule.h"
-#include "msgcenter/rules/warning_report.h"
 #include "platform/loop.h"
 #include "shared/adapter_pictures.h"
 #include "shared/port_discovery.h"
@@ -42,7 +44,7 @@ namespace msgcenter {
 
 class ProgramWindows;
 
-class TForm1 : public ui::TForm {
+class TForm1 : public ui::TForm, private adapters::LinkStepHost {
  public:
   // `windows` owns every window of the program and outlives this one; `arguments` is the
   // command line, applied when the window is first shown.
@@ -425,6 +427,8 @@ class TForm1 : public ui::TForm {
   LinkOptions linkOptions() const;
 
   // ---- The link (main_window_link.cpp) ---------------------------------------------------
+  // The link as the controls show it.
+  enum class LinkState { Closed, Opening, Open };
   void OpenLinkBtnClick();
   void OpenFrameLink();
   void OpenAsciiLink();
@@ -478,19 +482,26 @@ class TForm1 : public ui::TForm {
   void showListFileWarning(const std::string& text);
   void noteUnattendedFailure();
 
-  // The link: the steps of a sequence carried out in order, each step's failure handled as it
-  // says; false when a failure ended the sequence.
-  bool runLinkSteps(const std::vector<LinkStep>& steps);
-  // Ignored when the step succeeded (or its failure does not matter); otherwise how its failure
-  // is handled.
-  StepFailure runLinkStep(const LinkStep& step);
+  // The link: the steps of a sequence carried out in order, a failure handled as its step says;
+  // false when a failure ended the sequence.
+  bool runLinkSteps(const std::vector<adapters::LinkStep>& steps);
   // One write of a command to an ASCII adapter; true when it completed.
   bool writeToAdapter(std::string_view text);
-  void restartWatchdog();
-  void showWarning(const WarningReport& warning);
+  // The controls of a link state: which of them can be used, and where the focus goes.
+  void showLinkState(LinkState state);
+  // The link was closed by the user, or its close could not be sent: an AUTOEXIT run then ends
+  // at Timer1's next tick, after the handler that closed it has returned.
+  void linkClosed();
+  // What the link's steps ask of the window (adapters::LinkStepHost).
+  int selectedPort() override;
+  void setWatchdogInterval(platform::Millis ms) override;
+  void startWatchdog() override;
+  void stopWatchdog() override;
+  void showStatus(const std::string& text) override;
+  void showWarning(const adapters::WarningReport& warning);
   // The link could not be opened or was lost: the port is closed, the user warned, and an
   // unattended run saves its list and ends.
-  void loseLink(const WarningReport& warning);
+  void loseLink(const adapters::WarningReport& warning);
   void endUnattendedRunAfterLinkLoss();
   // The list halted where only the user could go on: an unattended run stops it and goes on
   // with its exit chain.
@@ -499,6 +510,8 @@ class TForm1 : public ui::TForm {
   void finishList();
   // AUTOEXIT: save the list and close the link on Timer1's next tick, then end.
   void startExitChain();
+  // The one way to run a step at Timer1's next tick (DeferredStep::None: a delay tick).
+  void scheduleStep(DeferredStep step);
   bool asciiModelSelected() const;
 
   // The adapter's reports: a complete ASCII line, and an event code of either transport.
@@ -511,6 +524,11 @@ class TForm1 : public ui::TForm {
 
   ProgramWindows& windows_;
   std::vector<std::string> arguments_;
+  // The library's events by callback or by message 1024, into HandleAdapterEvent.
+  adapters::LibraryEventRoute libraryEvents_{
+      kAdapterEventMessage, adapters::WideEventCode::Masked,
+      [this](std::uint16_t code) { HandleAdapterEvent(code); }};
+  bool frameLinkOpened_ = false;
   bool shownBefore_ = false;
   std::ostream* console_ = nullptr;
 };

@@ -20,16 +20,13 @@ constexpr std::size_t kReceiveBufferSize = 2000;
 }  // namespace
 
 bool TForm1::AppMessageHandler(const platform::Message& message) {
-  if (message.msg == kAdapterEventMessage) {
-    HandleAdapterEvent(static_cast<std::uint16_t>(message.wparam & 0xFFFF));
-  }
+  libraryEvents_.takeMessage(message);
   return false;  // every message goes on to its normal handling
 }
 
 void TForm1::HandleAdapterEvent(std::uint16_t value) {
   if (asciiModelSelected()) {
-    ++State.ReceivedByteCount;
-    State.Assembler->Feed(static_cast<std::uint8_t>(value & 0xFF));
+    State.Link->feed(static_cast<std::uint8_t>(value & 0xFF));
     return;
   }
   handleEventCode(value);
@@ -70,10 +67,7 @@ void TForm1::HandleResponseLine(const adapters::ResponseLine& line) {
     case ReplyAction::LinkClosed:
       State.PendingOperation.clear();
       ClosePortAndReset();
-      DataBox.setText(rule.StatusText);
-      if (State.AutoExitMode) {
-        AutoExitAfterClose();
-      }
+      linkClosed();
       return;
     case ReplyAction::RxOverflow:
       loseLink(*rule.Warning);
@@ -118,16 +112,9 @@ void TForm1::handleEventCode(std::uint16_t code, std::string_view asciiLine) {
     case EventFollowUp::LinkOpened:
       Timer2.setInterval(static_cast<unsigned>(kWatchdogMessageMs));
       Timer2.setEnabled(false);
-      OpenLinkBtn.setEnabled(false);
-      GroupBox1.setEnabled(false);
-      ComPortListBox.setEnabled(false);
-      RefreshBtn.setEnabled(false);
-      MasterTxBtn.setEnabled(true);
-      CloseLinkBtn.setEnabled(true);
-      MsgStrGrid.setEnabled(true);
+      showLinkState(LinkState::Open);
       AutoRepeat.setEnabled(true);
       DataBox.setEnabled(true);
-      MasterTxBtn.setFocus();
       ResumeAfterOpen();
       return;
     case EventFollowUp::RetryRule:

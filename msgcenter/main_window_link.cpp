@@ -1,39 +1,25 @@
 // The link to the adapter in both transports: the frame-based models through the link library,
 // whose open ends with an event; the ASCII models on a port of our own, opened with the reset
 // handshake and watched by the response watchdog `Timer2`, which opens the link again when the
-// adapter stops answering. The sequences themselves are the lists of link_steps.h.
+// adapter stops answering. The sequences are the lists of msgcenter/rules/link_sequences.h,
+// carried out by the ASCII link (adapters/ascii_link.h).
 
-#include "adapters/ascii_protocol.h"
 #include "adapters/port_search.h"
+#include "adapters/resync.h"
 #include "msgcenter/main_window.h"
 #include "msgcenter/rules/frame_link_record.h"
 #include "msgcenter/rules/options_menu.h"
 #include "msgcenter/rules/watchdog_rules.h"
-#include "shared/port_discovery.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
 #include "vtlink/vtlink.h"
 
 namespace msgcenter {
 
-namespace {
-
-// The library's callback carries nothing but the event code, so it reaches the window through
-// this pointer, which the frame-based open sets.
-TForm1* callbackWindow = nullptr;
-
-void frameLinkCallback(std::uint32_t eventCode) {
-  if (callbackWindow != nullptr) {
-    callbackWindow->HandleAdapterEvent(static_cast<std::uint16_t>(eventCode & 0xFFFF));
-  }
-}
-
-}  // namespace
-
 TForm1::~TForm1() {
-  if (callbackWindow == this) {
+  // As the library does when a program ends.
+  if (frameLinkOpened_) {
     I2CClose();
-    callbackWindow = nullptr;
   }
   ui::Application().setOnMessage({});
 }
@@ -43,11 +29,7 @@ bool TForm1::asciiModelSelected() const {
 }
 
 void TForm1::OpenLinkBtnClick() {
-  ComPortListBox.setEnabled(false);
-  RefreshBtn.setEnabled(false);
-  GroupBox1.setEnabled(false);
-  OpenLinkBtn.setEnabled(false);
-  MsgStrGrid.setEnabled(false);
+  showLinkState(LinkState::Opening);
   if (asciiModelSelected()) {
     OpenAsciiLink();
   } else {
@@ -58,9 +40,10 @@ void TForm1::OpenLinkBtnClick() {
 void TForm1::OpenFrameLink() {
   State.LogFilePath = logFilePath(State.LogFilesFolder);
   const int port = adapters::portNumberOfEntry(ComPortListBox.SelectedText());
-  State.LinkRecord = frameLinkRecord(SelectedModel(), static_cast<std::uint8_t>(port),
-                                     linkOptions(), State.LogFilePath.c_str(), &frameLinkCallback);
-  callbackWindow = this;
+  State.LinkRecord =
+      frameLinkRecord(SelectedModel(), static_cast<std::uint8_t>(port), linkOptions(),
+                      State.LogFilePath.c_str(), adapters::LibraryEventRoute::callBack());
+  frameLinkOpened_ = true;
   if (I2COpen(ui::Application().Handle(), 0, &State.LinkRecord) != I2C_OK) {
     loseLink(openNotAcceptedWarning());
     return;
@@ -69,7 +52,7 @@ void TForm1::OpenFrameLink() {
 }
 
 void TForm1::OpenAsciiLink() {
-  State.Assembler->Reset();
+  State.Link->Assembler().Reset();
   runLinkSteps(asciiOpenSteps());
 }
 
@@ -78,7 +61,7 @@ void TForm1::InitAsciiAdapter() {
 }
 
 void TForm1::CloseLinkBtnClick() {
-  State.ResyncAttempt = kResyncGivenUp;
+  State.ResyncAttempt = adapters::kResyncGivenUp;
   State.PendingOperation.clear();
   if (asciiModelSelected()) {
     runLinkSteps(asciiCloseSteps());  // "/CCC" closes the port
@@ -87,25 +70,39 @@ void TForm1::CloseLinkBtnClick() {
   DataBox.setText(std::string(kAttemptingToCloseFrameLink));
   I2CClose();
   ClosePortAndReset();
-  DataBox.setText(std::string(kLinkClosed));
-  if (State.AutoExitMode) {
-    MenuFileExitClick();
-  }
+  linkClosed();
 }
 
 void TForm1::ClosePortAndReset() {
-  runLinkSteps(closePortSteps(SelectedModel()));
+  runLinkSteps(closePortAndResetSteps(SelectedModel()));
   AlertLED.setBrushColor(ui::clWhite);
-  GroupBox1.setEnabled(true);
-  MsgStrGrid.setEnabled(true);
-  ComPortListBox.setEnabled(true);
-  RefreshBtn.setEnabled(true);
   MsgStrGrid.setDragMode(ui::dmManual);
-  OpenLinkBtn.setEnabled(true);
-  CloseLinkBtn.setEnabled(false);
-  MasterTxBtn.setEnabled(false);
-  MasterTxBtn.setCaption("Send");
-  OpenLinkBtn.setFocus();
+  showLinkState(LinkState::Closed);
+}
+
+void TForm1::showLinkState(LinkState state) {
+  const bool closed = state == LinkState::Closed;
+  const bool open = state == LinkState::Open;
+  GroupBox1.setEnabled(closed);
+  ComPortListBox.setEnabled(closed);
+  RefreshBtn.setEnabled(closed);
+  OpenLinkBtn.setEnabled(closed);
+  CloseLinkBtn.setEnabled(open);
+  MasterTxBtn.setEnabled(open);
+  MsgStrGrid.setEnabled(state != LinkState::Opening);
+  if (closed) {
+    MasterTxBtn.setCaption("Send");
+    OpenLinkBtn.setFocus();
+  } else if (open) {
+    MasterTxBtn.setFocus();
+  }
+}
+
+void TForm1::linkClosed() {
+  DataBox.setText(std::string(kLinkClosed));
+  if (State.AutoExitMode) {
+    AutoExitAfterClose();
+  }
 }
 
 void TForm1::Timer2Timer() {
@@ -143,105 +140,60 @@ void TForm1::IntMonitorClick() {
 }
 
 bool TForm1::writeToAdapter(std::string_view text) {
-  adapters::SerialCommandPort port(State.SerialPort);
-  return adapters::WriteCommand(port, text);
+  return State.Link->write(text);
 }
 
-bool TForm1::runLinkSteps(const std::vector<LinkStep>& steps) {
-  for (const LinkStep& step : steps) {
-    switch (runLinkStep(step)) {
-      case StepFailure::Ignored:
-        continue;
-      case StepFailure::AbortsOpen:
-        loseLink(openNotAcceptedWarning());
-        return false;
-      case StepFailure::LeftToWatchdog:
-        Timer2.setInterval(static_cast<unsigned>(kWatchdogPortRetryMs));
-        restartWatchdog();
-        return false;
-      case StepFailure::ClosesPort:
-        ClosePortAndReset();
-        DataBox.setText(std::string(kLinkClosed));
-        if (State.AutoExitMode) {
-          AutoExitAfterClose();
-        }
-        return false;
-    }
+bool TForm1::runLinkSteps(const std::vector<adapters::LinkStep>& steps) {
+  const adapters::LinkStep* failed = State.Link->runSteps(steps, *this);
+  if (failed == nullptr) {
+    return true;
   }
-  return true;
-}
-
-StepFailure TForm1::runLinkStep(const LinkStep& step) {
-  const auto failsAs = [&step](bool ok) { return ok ? StepFailure::Ignored : step.OnFailure; };
-  switch (step.Kind) {
-    case LinkStepKind::OpenPort: {
-      const int port = adapters::portNumberOfEntry(ComPortListBox.SelectedText());
-      const platform::Status opened = State.SerialPort.open(
-          port, adapters::asciiPortSettings(adapters::Program::MsgCenter, step.BaudRate));
-      if (opened.ok()) {
-        return StepFailure::Ignored;
-      }
-      // Only a port that cannot be opened is tried again; one that opened but refused its line
-      // settings would refuse them again.
-      return opened.operation == "open" ? step.OnFailure : StepFailure::AbortsOpen;
-    }
-    case LinkStepKind::StartReader:
-      State.Reader = std::make_unique<adapters::TComThread>(
-          State.SerialPort, [this](std::uint16_t value) { HandleAdapterEvent(value); });
-      State.Reader->resume();
+  switch (failed->OnFailure) {
+    case adapters::StepFailure::Ignored:
       break;
-    case LinkStepKind::Write:
-      return failsAs(writeToAdapter(step.Bytes));
-    case LinkStepKind::SetBaudRate:
-      return failsAs(State.SerialPort.setBaud(step.BaudRate).ok());
-    case LinkStepKind::Pause:
-      platform::sleep(step.Milliseconds);
+    case adapters::StepFailure::AbortsOpen:
+      loseLink(openNotAcceptedWarning());
       break;
-    case LinkStepKind::AwaitPrompt:
-      State.Assembler->setAwaitingPrompt(true);
+    case adapters::StepFailure::LeftToWatchdog:
+      Timer2.setInterval(static_cast<unsigned>(kWatchdogPortRetryMs));
+      startWatchdog();
       break;
-    case LinkStepKind::StopAwaitingPrompt:
-      State.Assembler->setAwaitingPrompt(false);
-      break;
-    case LinkStepKind::SetWatchdogInterval:
-      Timer2.setInterval(static_cast<unsigned>(step.Milliseconds));
-      break;
-    case LinkStepKind::StartWatchdog:
-      restartWatchdog();
-      break;
-    case LinkStepKind::StopWatchdog:
-      Timer2.setEnabled(false);
-      break;
-    case LinkStepKind::HaltReader:
-      if (State.ReaderRunning()) {
-        State.Reader->halt();
-      }
-      break;
-    case LinkStepKind::ClosePort:
-      if (State.SerialPort.isOpen()) {
-        State.SerialPort.close();
-        platform::sleep(step.Milliseconds);
-      }
-      break;
-    case LinkStepKind::ShowStatus:
-      DataBox.setText(step.Text);
+    case adapters::StepFailure::ClosesPort:
+      ClosePortAndReset();
+      linkClosed();
       break;
   }
-  return StepFailure::Ignored;
+  return false;
 }
 
-// A fresh period: enabling a running timer again would not restart it.
-void TForm1::restartWatchdog() {
-  Timer2.setEnabled(false);
+int TForm1::selectedPort() {
+  return adapters::portNumberOfEntry(ComPortListBox.SelectedText());
+}
+
+void TForm1::setWatchdogInterval(platform::Millis ms) {
+  Timer2.setInterval(static_cast<unsigned>(ms));
+}
+
+// A running watchdog keeps its period: a message written while an earlier one is still awaited
+// (Send after Stop) or the close command after a message does not put its expiry off.
+void TForm1::startWatchdog() {
   Timer2.setEnabled(true);
 }
 
-void TForm1::showWarning(const WarningReport& warning) {
-  ui::messageBox(warning.BoxText, std::string(kWarningCaption));
+void TForm1::stopWatchdog() {
+  Timer2.setEnabled(false);
+}
+
+void TForm1::showStatus(const std::string& text) {
+  DataBox.setText(text);
+}
+
+void TForm1::showWarning(const adapters::WarningReport& warning) {
+  ui::messageBox(warning.BoxText, std::string(adapters::kWarningCaption));
   DataBox.setText(warning.StatusText);
 }
 
-void TForm1::loseLink(const WarningReport& warning) {
+void TForm1::loseLink(const adapters::WarningReport& warning) {
   ClosePortAndReset();
   showWarning(warning);
   State.RunReports.note(RunReport::LinkLost);
@@ -253,14 +205,10 @@ void TForm1::endUnattendedRunAfterLinkLoss() {
     return;
   }
   // Nothing can be sent any more; what was read so far is saved as the script asked.
-  State.AutoSendPending = false;
-  State.AutoExitClosePending = false;
   if (!State.AutoSaveFileName.empty()) {
     MenuFileSaveListClick();
   }
-  State.AutoExitQuitPending = true;
-  State.DelayTicks = 1;
-  Timer1.setEnabled(true);
+  scheduleStep(DeferredStep::AutoExitQuitPending);
 }
 
 }  // namespace msgcenter

@@ -4,6 +4,9 @@
 // AUTOSEND, AUTOSAVE and AUTOEXIT. Nothing here waits for the adapter: the outcome of a message
 // comes back through the event handling (main_window_events.cpp).
 
+#include <utility>
+
+#include "adapters/resync.h"
 #include "msgcenter/main_window.h"
 #include "msgcenter/rules/event_rules.h"
 #include "msgcenter/rules/sequencer_rules.h"
@@ -17,7 +20,7 @@ namespace msgcenter {
 void TForm1::MasterTxBtnClick() {
   if (isSending()) {
     // A message already out still completes; its outcome then only selects row 0.
-    State.ResyncAttempt = kResyncGivenUp;
+    State.ResyncAttempt = adapters::kResyncGivenUp;
     State.PendingOperation.clear();
     MasterTxBtn.setCaption("Send");
     MsgStrGrid.setDragMode(ui::dmManual);
@@ -28,7 +31,7 @@ void TForm1::MasterTxBtnClick() {
   MsgStrGrid.setRow(0);
   State.RetriesInARow = 0;
   if (!isOccupied(MsgStrGrid.Rows(0))) {
-    ui::messageBox(std::string(kNoMessagesToTransmit), std::string(kWarningCaption));
+    ui::messageBox(std::string(kNoMessagesToTransmit), std::string(adapters::kWarningCaption));
     MasterTxBtn.setCaption("Send");
     MsgStrGrid.setDragMode(ui::dmManual);
     State.RunReports.note(kNotSentReport);
@@ -49,7 +52,7 @@ void TForm1::SendCurrentMessage() {
   const PreparedMessage prepared = prepareMessage(
       MsgStrGrid.Rows(row), row, ascii ? adapters::Transport::Ascii : adapters::Transport::Frame);
   if (prepared.Refusal) {
-    ui::messageBox(*prepared.Refusal, std::string(kWarningCaption));
+    ui::messageBox(*prepared.Refusal, std::string(adapters::kWarningCaption));
     DataBox.setText(notSentStatusText(row));
     State.RunReports.note(kNotSentReport);
     endUnattendedListIfHalted();
@@ -64,7 +67,7 @@ void TForm1::SendCurrentMessage() {
       // The watchdog's expiry soon resynchronises the link.
       Timer2.setInterval(static_cast<unsigned>(kWatchdogWriteFailedMs));
     }
-    restartWatchdog();
+    startWatchdog();
     return;
   }
   const std::uint32_t result =
@@ -86,7 +89,7 @@ void TForm1::SendCurrentMessage() {
     RetryCurrentMessage();
     return;
   }
-  ui::messageBox(refusal.BoxText, std::string(kWarningCaption));
+  ui::messageBox(refusal.BoxText, std::string(adapters::kWarningCaption));
   endUnattendedListIfHalted();
 }
 
@@ -120,31 +123,30 @@ void TForm1::RetryCurrentMessage() {
     endUnattendedListIfHalted();
     return;
   }
-  RetryTimer.setEnabled(false);
+  // A resend already waiting keeps its time.
   RetryTimer.setEnabled(true);
 }
 
 void TForm1::Timer1Timer() {
-  if (State.AutoSendPending) {
-    State.AutoSendPending = false;
-    Timer1.setEnabled(false);
-    MasterTxBtn.click();
-    return;
-  }
-  if (State.AutoExitClosePending) {
-    State.AutoExitClosePending = false;
-    Timer1.setEnabled(false);
-    if (!State.AutoSaveFileName.empty()) {
-      MenuFileSaveListClick();  // saves to AutoSaveFileName and empties it
-    }
-    CloseLinkBtn.click();
-    return;
-  }
-  if (State.AutoExitQuitPending) {
-    State.AutoExitQuitPending = false;
-    Timer1.setEnabled(false);
-    MenuFileExitClick();
-    return;
+  const DeferredStep step = std::exchange(State.NextStep, DeferredStep::None);
+  switch (step) {
+    case DeferredStep::None:
+      break;
+    case DeferredStep::AutoSendPending:
+      Timer1.setEnabled(false);
+      MasterTxBtn.click();
+      return;
+    case DeferredStep::AutoExitClosePending:
+      Timer1.setEnabled(false);
+      if (!State.AutoSaveFileName.empty()) {
+        MenuFileSaveListClick();  // saves to AutoSaveFileName and empties it
+      }
+      CloseLinkBtn.click();
+      return;
+    case DeferredStep::AutoExitQuitPending:
+      Timer1.setEnabled(false);
+      MenuFileExitClick();
+      return;
   }
   // A delay tick. Stop pressed during the delay: the list ends here.
   if (!isSending() || State.DelayTicks == 0) {
@@ -201,15 +203,17 @@ void TForm1::ResumeAfterOpen() {
   if (messageWasOut) {
     MasterTxBtn.setCaption("Stop");
   }
-  if (State.AutoSendPending || messageWasOut) {
-    State.DelayTicks = 1;
-    Timer1.setEnabled(true);
+  if (State.NextStep == DeferredStep::AutoSendPending || messageWasOut) {
+    scheduleStep(State.NextStep);
   }
 }
 
 void TForm1::AutoExitAfterClose() {
-  State.AutoExitQuitPending = true;
-  State.DelayTicks = 1;
+  scheduleStep(DeferredStep::AutoExitQuitPending);
+}
+
+void TForm1::scheduleStep(DeferredStep step) {
+  State.deferStep(step);
   Timer1.setEnabled(true);
 }
 
@@ -223,9 +227,7 @@ void TForm1::finishList() {
 }
 
 void TForm1::startExitChain() {
-  State.AutoExitClosePending = true;
-  State.DelayTicks = 1;
-  Timer1.setEnabled(true);
+  scheduleStep(DeferredStep::AutoExitClosePending);
 }
 
 void TForm1::endUnattendedListIfHalted() {

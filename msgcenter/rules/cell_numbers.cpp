@@ -53,17 +53,4 @@ std::optional<std::uint32_t> parseDecimalDigits(std::string_view text) {
   return parseDigits(text, 10);
 }
 
-std::string hexText(std::uint32_t value, int minDigits) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  do {
-    text.insert(text.begin(), kDigits[value & 0xF]);
-    value >>= 4;
-  } while (value != 0);
-  if (static_cast<int>(text.size()) < minDigits) {
-    text.insert(0, static_cast<std::size_t>(minDigits) - text.size(), '0');
-  }
-  return text;
-}
-
 }  // namespace msgcenter

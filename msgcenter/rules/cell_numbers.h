@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace msgcenter {
@@ -16,8 +15,5 @@ std::optional<std::uint32_t> parseHexDigits(std::string_view text);
 std::optional<std::uint32_t> parseDollarHex(std::string_view text);
 // One or more decimal digits.
 std::optional<std::uint32_t> parseDecimalDigits(std::string_view text);
-
-// Upper-case hexadecimal with at least `minDigits` digits (more when the value needs them).
-std::string hexText(std::uint32_t value, int minDigits);
 
 }  // namespace msgcenter

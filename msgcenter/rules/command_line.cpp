@@ -173,7 +173,7 @@ void setAutoOpen(const Parse& parse) {
   parse.state.AutoOpenPending = true;
 }
 void setAutoSend(const Parse& parse) {
-  parse.state.AutoSendPending = true;
+  parse.state.NextStep = DeferredStep::AutoSendPending;
 }
 void setAutoExit(const Parse& parse) {
   parse.state.AutoExitMode = true;
@@ -252,9 +252,7 @@ bool keywordMatches(const KeywordRow& row, std::string_view upper) {
 
 void ParseCommandLine(std::span<const std::string> arguments, CommandLineWindow& window,
                       ProgramState& state) {
-  state.AutoSendPending = false;
-  state.AutoExitClosePending = false;
-  state.AutoExitQuitPending = false;
+  state.NextStep = DeferredStep::None;
   state.AutoLoadFileName.clear();
   bool modelGiven = false;
   window.selectModel(AdapterModel::Vantor);
@@ -289,8 +287,7 @@ void ParseCommandLine(std::span<const std::string> arguments, CommandLineWindow&
     state.AutoSaveFileName.clear();
   }
   if (state.AutoExitMode) {
-    state.AutoExitQuitPending = true;
-    state.DelayTicks = 1;
+    state.deferStep(DeferredStep::AutoExitQuitPending);
     window.startTimer1();
   }
 }

@@ -1,4 +1,5 @@
 #include "msgcenter/rules/event_rules.h"
+#include "adapters/hex_text.h"
 
 #include "msgcenter/rules/cell_numbers.h"
 #include "vtlink/vtlink.h"
@@ -41,7 +42,7 @@ EventRule eventRule(std::uint16_t code) {
     case I2C_EV_NOT_RESPONDING: {
       EventRule rule =
           messageOutcome("", LinkLost, BeepBox::None, StopOnBox::None, RunReport::LinkLost);
-      rule.Warning = framedWarning(
+      rule.Warning = adapters::framedWarning(
           "Vantor Not Responding. Check Comm Port, Power, Cables, Slave Device, Vantor Type...");
       rule.StatusText = rule.Warning->StatusText;
       return rule;
@@ -74,8 +75,9 @@ EventRule eventRule(std::uint16_t code) {
     case I2C_EV_SLAVE_GC_CHANGED:
       return statusOnly("<<I2C Slave General Call Change Complete>>");
     default: {
-      EventRule rule = statusOnly(
-          "<<Unsupported Vantor Event Received (0x" + hexText(code, 4) + ")>>", Unsupported);
+      EventRule rule =
+          statusOnly("<<Unsupported Vantor Event Received (0x" + adapters::hexText(code, 4) + ")>>",
+                     Unsupported);
       // A list that was waiting for this message's outcome waits no more.
       rule.Report = RunReport::ErrorReport;
       return rule;
@@ -143,7 +145,7 @@ std::string frameReceivedDataText(std::span<const std::uint8_t> bytes) {
   std::string text;
   text.reserve(bytes.size() * 3);
   for (const std::uint8_t byte : bytes) {
-    text += hexText(byte, 2);
+    text += adapters::hexText(byte, 2);
     text += ',';
   }
   return text;
@@ -157,8 +159,8 @@ std::string slaveAnswerCommand() {
   return adapters::slaveDataCommand(adapters::encodeDataText({kSlaveAnswerByte}));
 }
 
-WarningReport slaveAnswerFailedWarning() {
-  return framedWarning("Slave Tx Communincation Error. Check Com Port");
+adapters::WarningReport slaveAnswerFailedWarning() {
+  return adapters::framedWarning("Slave Tx Communincation Error. Check Com Port");
 }
 
 ReplyRule replyRule(const adapters::ResponseLine& line) {
@@ -178,7 +180,7 @@ ReplyRule replyRule(const adapters::ResponseLine& line) {
       return show(line, "Invalid Command. Check Device Type");
     case T::RxBufferOverflow: {
       ReplyRule rule = show(line, "", ReplyAction::RxOverflow);
-      rule.Warning = framedWarning(
+      rule.Warning = adapters::framedWarning(
           "Vantor RS-232 Rx Buffer Overflow. Check Serial Port Flow Control, Tx FIFO Level");
       rule.StatusText = rule.Warning->StatusText;
       rule.Report = RunReport::LinkLost;

@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "adapters/ascii_protocol.h"
+#include "adapters/warning_report.h"
 #include "msgcenter/rules/unattended_run.h"
-#include "msgcenter/rules/warning_report.h"
 
 namespace msgcenter {
 
@@ -73,7 +73,7 @@ struct EventRule {
   BeepBox Beep = BeepBox::None;
   StopOnBox StopOn = StopOnBox::None;
   EventFollowUp FollowUp = EventFollowUp::None;
-  std::optional<WarningReport> Warning;  // LinkLost
+  std::optional<adapters::WarningReport> Warning;  // LinkLost
   // How the report counts when nothing else is decided (the retry rule decides for itself).
   RunReport Report = RunReport::None;
 };
@@ -133,7 +133,7 @@ inline constexpr std::uint32_t kSlaveMessageFetchLimit = 1;
 // The one byte the adapter sends when another master reads it.
 inline constexpr std::uint8_t kSlaveAnswerByte = 0xFF;
 std::string slaveAnswerCommand();  // "/S~FF\r"
-WarningReport slaveAnswerFailedWarning();
+adapters::WarningReport slaveAnswerFailedWarning();
 
 // ---- ASCII replies handled directly ----------------------------------------------------------
 
@@ -153,7 +153,7 @@ struct ReplyRule {
   bool StopsWatchdog = false;
   ReplyAction Action = ReplyAction::None;
   std::string StatusText;  // an unrecognised line: the whole line as received
-  std::optional<WarningReport> Warning;
+  std::optional<adapters::WarningReport> Warning;
   RunReport Report = RunReport::None;
 };
 

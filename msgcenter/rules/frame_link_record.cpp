@@ -1,5 +1,6 @@
 #include "msgcenter/rules/frame_link_record.h"
 
+#include "adapters/log_file_path.h"
 #include "msgcenter/rules/message_row.h"
 
 namespace msgcenter {
@@ -18,9 +19,7 @@ constexpr std::uint32_t kSlaveRxBufSize = 100;
 }  // namespace
 
 std::string logFilePath(std::string_view logFilesFolder) {
-  std::string path(logFilesFolder);
-  path += kLogFileName;
-  return path.size() <= kMaxLogFilePath ? path : std::string(kLogFileName);
+  return adapters::logFilePath(logFilesFolder, kLogFileName);
 }
 
 I2CLinkRecord frameLinkRecord(adapters::AdapterModel model, std::uint8_t comPortNo,

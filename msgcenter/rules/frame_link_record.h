@@ -11,12 +11,10 @@
 
 namespace msgcenter {
 
-// The longest log file path the program keeps; a longer one falls back to the bare name.
-inline constexpr std::size_t kMaxLogFilePath = 257;
 inline constexpr std::string_view kLogFileName = "log.txt";
 
 // `LogFilesFolder` + "log.txt", or "log.txt" (in the current folder) when that would be longer
-// than 257 bytes.
+// than 257 bytes (adapters/log_file_path.h).
 std::string logFilePath(std::string_view logFilesFolder);
 
 // The link record for `I2COpen`. `logFileName` is the program's own copy of `logFilePath`, which

@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 
+#include "adapters/hex_text.h"
 #include "msgcenter/rules/cell_numbers.h"
 #include "msgcenter/rules/list_file.h"
 
@@ -140,7 +141,7 @@ class ListFileParser {
     ListFileContents& contents = result_.contents;
     MessageRow& row = contents.rows.emplace_back();
     const std::uint32_t address = parseDollarHex(field(line, 0, kAddressLength)).value_or(0);
-    row[kAddressColumn] = hexText(address, 2);
+    row[kAddressColumn] = adapters::hexText(address, 2);
     row[kDirectionColumn] = field(line, places.direction, 1);
     row[kStopColumn] = places.stop ? field(line, *places.stop, 1) : std::string_view("Y");
     const std::uint32_t delay = parseDollarHex(field(line, places.delay, kDelayLength)).value_or(0);

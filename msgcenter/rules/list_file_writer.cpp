@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "adapters/hex_text.h"
 #include "msgcenter/rules/cell_numbers.h"
 #include "msgcenter/rules/list_file.h"
 
@@ -22,13 +23,13 @@ void appendMessageLine(std::string& out, std::span<const std::string> cells) {
   const std::uint32_t address = parseHexDigits(cells[kAddressColumn]).value_or(0);
   const std::uint32_t delay = parseDecimalDigits(cells[kDelayColumn]).value_or(0);
   out += '$';
-  out += hexText(address, 2);
+  out += adapters::hexText(address, 2);
   out += ',';
   out += oneCharacterField(cells[kDirectionColumn]);
   out += ',';
   out += oneCharacterField(cells[kStopColumn]);
   out += ",$";
-  out += hexText(delay, 4);
+  out += adapters::hexText(delay, 4);
   out += ',';
   out += cells[kDataColumn];
 }

@@ -1,4 +1,5 @@
 #include "msgcenter/rules/message_editor_rules.h"
+#include "adapters/hex_text.h"
 
 #include <algorithm>
 
@@ -24,7 +25,7 @@ std::vector<std::string> listEntries(int count, TextOfEntry textOf) {
 
 std::vector<std::string> addressEntries() {
   return listEntries(kAddressEntries, [](int index) {
-    return hexText(static_cast<std::uint32_t>(addressOfIndex(index)), 2);
+    return adapters::hexText(static_cast<std::uint32_t>(addressOfIndex(index)), 2);
   });
 }
 
@@ -88,7 +89,7 @@ DataCellsText dataTextOfCells(std::span<const std::string> cells) {
       result.tooManyBytes = value.has_value();
       return result;
     }
-    result.text += hexText(*value, 2);
+    result.text += adapters::hexText(*value, 2);
     result.text += ',';
   }
   return result;

@@ -1,4 +1,5 @@
 #include "msgcenter/rules/message_row.h"
+#include "adapters/hex_text.h"
 
 #include "msgcenter/rules/cell_numbers.h"
 
@@ -30,7 +31,7 @@ bool LoadRowIntoEditedMessage(std::span<const std::string> cells, EditedMessage&
 }
 
 void StoreEditedMessage(const EditedMessage& message, MessageRow& row) {
-  row[kAddressColumn] = hexText(static_cast<std::uint32_t>(message.Address), 2);
+  row[kAddressColumn] = adapters::hexText(static_cast<std::uint32_t>(message.Address), 2);
   if (message.IsRead) {
     row[kDirectionColumn] = "R";
     row[kDataColumn].clear();

@@ -4,18 +4,22 @@
 // message list in the grid, the options in their check boxes).
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "adapters/ascii_protocol.h"
-#include "adapters/com_thread.h"
+#include "adapters/ascii_link.h"
 #include "msgcenter/rules/message_row.h"
 #include "msgcenter/rules/unattended_run.h"
-#include "platform/serial_port.h"
 #include "vtlink/vtlink.h"
 
 namespace msgcenter {
+
+enum class DeferredStep {
+  None,                  // a message's delay tick, if any
+  AutoSendPending,       // press Send (the command line's AUTOSEND, once the link is open)
+  AutoExitClosePending,  // save the list to AUTOSAVE and close the link
+  AutoExitQuitPending,   // end the program
+};
 
 struct ProgramState {
   // The ASCII message written and not yet answered: "MTx", "MRx" or "".
@@ -35,11 +39,10 @@ struct ProgramState {
   std::string AutoLoadFileName;
   std::string AutoSaveFileName;
   bool AutoOpenPending = false;
-  bool AutoSendPending = false;
   bool AutoExitMode = false;
-  // The next steps of the exit chain, consumed by Timer1's next tick.
-  bool AutoExitClosePending = false;
-  bool AutoExitQuitPending = false;
+  // What Timer1's next tick does besides counting a message's delay: AUTOSEND's Send once the
+  // link is open, and the exit chain's steps. One at a time: a later step replaces an earlier.
+  DeferredStep NextStep = DeferredStep::None;
 
   // Sequencer: 100 ms ticks left before the next message, compared unsigned.
   std::uint32_t DelayTicks = 0;
@@ -57,24 +60,20 @@ struct ProgramState {
   // What an unattended run saw, for its exit status.
   UnattendedRunRecorder RunReports;
 
+  // Timer1's next tick runs `step` (the window then starts Timer1).
+  void deferStep(DeferredStep step) {
+    NextStep = step;
+    DelayTicks = 1;
+  }
+
   // ---- The link ----------------------------------------------------------------------------
-  // An ASCII model's port, and its reader: made at each open, halted before the port closes.
-  // (Declared in this order so that the reader goes before the port it reads.)
-  platform::SerialPort SerialPort;
-  std::unique_ptr<adapters::TComThread> Reader;
-  // The ASCII replies as lines; it also holds the flag that the open handshake waits for "*".
-  // The main window makes it with its line handler and its initialisation step.
-  std::optional<adapters::ResponseAssembler> Assembler;
+  // An ASCII model's port, reader and line assembler; the main window makes it in its creation
+  // step with its adapter event entry, its line handler and its initialisation step.
+  std::optional<adapters::AsciiLink> Link;
   // A frame-based model's open parameters, and the log file path the record points to, which
   // must outlive the link.
   I2CLinkRecord LinkRecord{};
   std::string LogFilePath;
-
-  // Bytes the reader has handed over since the program started: what arrived from the
-  // adapter, for a test or a soak that checks nothing is lost.
-  std::uint64_t ReceivedByteCount = 0;
-
-  bool ReaderRunning() const { return Reader != nullptr && Reader->Running(); }
 };
 
 }  // namespace msgcenter

@@ -1,4 +1,5 @@
 #include "msgcenter/rules/sequencer_rules.h"
+#include "adapters/hex_text.h"
 
 #include "adapters/ascii_protocol.h"
 #include "msgcenter/rules/cell_numbers.h"
@@ -65,7 +66,7 @@ std::optional<std::string> unsendableReason(std::string_view direction,
         if (!travelsInCommand(c)) {
           return "Message " + messageNumber(row) + " cannot be sent to this adapter: data byte " +
                  std::to_string(i + 1) + " holds the character code 0x" +
-                 hexText(static_cast<unsigned char>(c), 2) +
+                 adapters::hexText(static_cast<unsigned char>(c), 2) +
                  ", which cannot be written inside an adapter command.";
         }
       }
@@ -108,7 +109,7 @@ std::string_view pendingOperationOf(const OutgoingMessage& message) {
 }
 
 std::string sendingStatusText(const OutgoingMessage& message) {
-  std::string text = "<<Sending [Start][x" + hexText(message.Address, 2);
+  std::string text = "<<Sending [Start][x" + adapters::hexText(message.Address, 2);
   if (message.IsRead) {
     text += "+R]...";
   } else {

@@ -1,5 +1,7 @@
 #include "msgcenter/rules/watchdog_rules.h"
 
+#include "adapters/resync.h"
+
 namespace msgcenter {
 
 namespace {
@@ -18,23 +20,19 @@ WatchdogExpiry watchdogExpiry(std::string_view statusLine, int resyncAttempt,
     expiry.NextResyncAttempt = 1;
     expiry.ClearsPendingOperation = true;
     expiry.Report = RunReport::LinkLost;
-  } else if (resyncAttempt <= kResyncAttempts) {
+    return expiry;
+  }
+  const adapters::ResyncStep step = adapters::resyncStep(resyncAttempt);
+  expiry.NextResyncAttempt = step.NextAttempt;
+  if (step.Reopen) {
     expiry.Ending = WatchdogEnding::Resynchronize;
-    expiry.StatusText = "<< COMMUNICATION TIME-OUT (" + std::to_string(resyncAttempt) + " of " +
-                        std::to_string(kResyncAttempts) + "): Attempting to Resynchronize... >>";
-    expiry.NextResyncAttempt = resyncAttempt + 1;
+    expiry.StatusText = adapters::resyncAttemptLine(resyncAttempt);
     // The message that was out is skipped once the link is back: it did not complete.
     expiry.Report = messageOutstanding ? RunReport::ErrorReport : RunReport::None;
   } else {
     expiry.Ending = WatchdogEnding::TimeOut;
-    expiry.BoxText =
-        "COMMUNICATION TIME-OUT DETECTED\r\rPossible Conditions:\r\r1) I2C Clock (SCL) Line LOW "
-        "(I2C Clock stretch in progress).\r2) Adapter Not Responding.\r\rCheck I2C Pull-Ups, Slave "
-        "Device, Comm Port, Power, Cables, Adapter Type...";
-    expiry.StatusText =
-        "<< TIME-OUT: Check I2C Pull-Ups, Slave Device, Comm Port, Power, Cables, Adapter "
-        "Type... >>";
-    expiry.NextResyncAttempt = 1;
+    expiry.BoxText = adapters::kTimeOutWarningText;
+    expiry.StatusText = adapters::kTimeOutLine;
     expiry.ClearsPendingOperation = true;
     expiry.Report = RunReport::LinkLost;
   }

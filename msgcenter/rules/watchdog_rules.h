@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "msgcenter/rules/unattended_run.h"
-#include "msgcenter/rules/warning_report.h"
 #include "platform/clock.h"
 
 namespace msgcenter {
@@ -26,9 +25,8 @@ inline constexpr platform::Millis kWatchdogMessageMs = 5000;
 // A message could not be written: the expiry resynchronises the link soon.
 inline constexpr platform::Millis kWatchdogWriteFailedMs = 1000;
 
-inline constexpr int kResyncAttempts = 10;
-// Close Link and Stop set `ResyncAttempt` to this, so a later expiry gives up at once.
-inline constexpr int kResyncGivenUp = kResyncAttempts + 1;
+// Close Link and Stop set `ResyncAttempt` to adapters::kResyncGivenUp, so a later expiry gives up
+// at once.
 
 enum class WatchdogEnding {
   InvalidCommand,  // the adapter refused a command: the wrong model is probably selected

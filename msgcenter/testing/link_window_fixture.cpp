@@ -2,70 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
-#include "platform/loop.h"
-
 namespace msgcenter::testing {
 
-namespace {
-
-constexpr platform::Millis kStepMs = 2;
-// Real time a reader may take to hand over what arrived; far beyond what it needs.
-constexpr auto kHandOverPatience = std::chrono::seconds(10);
-
-}  // namespace
-
 sim::Adapter& LinkWindowTest::attachSimulator(const std::string& simModel) {
-  adapter_.emplace(sim::AdapterOptions{.model = simModel});
-  line_.emplace(*adapter_, kSimPort);
-  auto toHost = adapter_->toHost;
-  adapter_->toHost = [this, toHost](const std::vector<std::uint8_t>& bytes) {
-    if (line_->port().hostOpen()) {
-      sentBytes_ += bytes.size();
-    }
-    toHost(bytes);
-  };
-  return *adapter_;
-}
-
-void LinkWindowTest::settle() {
-  const auto until = std::chrono::steady_clock::now() + kHandOverPatience;
-  for (;;) {
-    platform::Loop::current().processPending();
-    const ProgramState& state = form().State;
-    if (!state.ReaderRunning()) {
-      // What a halted reader had not handed over never will be.
-      sentBytes_ = state.ReceivedByteCount;
-      return;
-    }
-    if (state.ReceivedByteCount >= sentBytes_) {
-      return;
-    }
-    if (std::chrono::steady_clock::now() > until) {
-      ADD_FAILURE() << "the reader handed over " << state.ReceivedByteCount << " of " << sentBytes_
-                    << " bytes";
-      sentBytes_ = state.ReceivedByteCount;
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
+  return simulated_.attach(simModel, kSimPort);
 }
 
 void LinkWindowTest::pass(platform::Millis ms) {
-  for (platform::Millis passed = 0; passed < ms; passed += kStepMs) {
-    clock().advance(kStepMs);
-    settle();
-  }
+  simulated_.pass(ms);
 }
 
 bool LinkWindowTest::passUntil(const std::function<bool()>& done, platform::Millis limitMs) {
-  for (platform::Millis passed = 0; passed < limitMs && !done(); passed += kStepMs) {
-    clock().advance(kStepMs);
-    settle();
-  }
-  return done();
+  return simulated_.passUntil(done, limitMs);
 }
 
 void LinkWindowTest::choosePort9() {

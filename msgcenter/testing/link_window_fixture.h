@@ -1,8 +1,8 @@
 #pragma once
 // The main window with an adapter: the simulator's engine in this process on an in-memory port
-// and the virtual clock. The frame-based link runs on the loop's timers alone; an ASCII link
-// also has its reader thread, whose hand-overs the fixture waits for after every step of time,
-// so a test sees the program as a user would, only faster.
+// and the virtual clock (adapters/testing/simulated_adapter.h). The frame-based link runs on the
+// loop's timers alone; an ASCII link also has its reader thread, whose hand-overs the rig waits
+// for after every step of time, so a test sees the program as a user would, only faster.
 
 #include <cstdint>
 #include <functional>
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "adapters/testing/simulated_adapter.h"
 #include "msgcenter/testing/main_window_fixture.h"
 #include "platform/clock.h"
 #include "sim/adapter.h"
-#include "sim/memory_transport.h"
 
 namespace msgcenter::testing {
 
@@ -23,7 +23,7 @@ class LinkWindowTest : public MainWindowTest {
  protected:
   // The simulated adapter of `simModel` ("vantor", "qx", ...) on port 9.
   sim::Adapter& attachSimulator(const std::string& simModel);
-  sim::Adapter& adapter() { return *adapter_; }
+  sim::Adapter& adapter() { return simulated_.adapter(); }
 
   // Lets `ms` of virtual time pass in small steps; after each step the loop takes what is
   // waiting and the reader's hand-overs of what the adapter sent have run.
@@ -57,16 +57,14 @@ class LinkWindowTest : public MainWindowTest {
   std::string dataCell(int row) { return form().MsgStrGrid.Cells(kDataColumn, row); }
 
  private:
-  void settle();
   // The in-process port cannot hang below a USB device, so the USB models' search does not
   // list it: it is put in the port list as the search would.
   void choosePort9();
 
-  std::optional<sim::Adapter> adapter_;
-  std::optional<sim::MemoryTransport> line_;
-  // Bytes the adapter sent while the program had the port open, and how many of them the
-  // reader had handed over when the last reader stopped.
-  std::uint64_t sentBytes_ = 0;
+  adapters::testing::SimulatedAdapter simulated_{
+      clock(), [this]() -> const adapters::AsciiLink* {
+        return windows_ && form().State.Link ? &*form().State.Link : nullptr;
+      }};
   std::vector<StatusChange> statusChanges_;
 };
 

@@ -196,8 +196,8 @@ TEST_P(WatchdogAttempts, TenResynchronisationsThenTheTimeOutWarning) {
   EXPECT_FALSE(w.CloseLinkBtn.Enabled());
   EXPECT_FALSE(w.MasterTxBtn.Enabled());
   EXPECT_FALSE(w.Timer2.Enabled());
-  EXPECT_FALSE(w.State.SerialPort.isOpen());
-  EXPECT_FALSE(w.State.ReaderRunning());
+  EXPECT_FALSE(w.State.Link->PortOpen());
+  EXPECT_FALSE(w.State.Link->ReaderRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, WatchdogAttempts,

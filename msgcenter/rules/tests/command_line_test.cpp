@@ -317,8 +317,7 @@ TEST(CommandLine, AutoExitWithoutAutoOpenSavesAndQuitsAtTheNextTick) {
               ElementsAreArray(
                   {"model VantorQX", "open list in.iml", "save list out.iml", "start Timer1"}));
   EXPECT_TRUE(run.state.AutoExitMode);
-  EXPECT_TRUE(run.state.AutoExitQuitPending);
-  EXPECT_FALSE(run.state.AutoExitClosePending);
+  EXPECT_EQ(run.state.NextStep, DeferredStep::AutoExitQuitPending);
   EXPECT_FALSE(run.state.AutoOpenPending);
   EXPECT_EQ(run.state.DelayTicks, 1u);
   EXPECT_EQ(run.state.AutoSaveFileName, "");
@@ -329,7 +328,7 @@ TEST(CommandLine, AutoSaveWithoutAutoExitSavesAndStays) {
   ParseRun run;
   EXPECT_THAT(run.parse({"VANTOR", "AUTOSAVE=out.iml"}),
               ElementsAreArray({"model Vantor", "save list out.iml"}));
-  EXPECT_FALSE(run.state.AutoExitQuitPending);
+  EXPECT_NE(run.state.NextStep, DeferredStep::AutoExitQuitPending);
   EXPECT_EQ(run.state.DelayTicks, 0u);
 }
 
@@ -339,22 +338,17 @@ TEST(CommandLine, AutoOpenLeavesSendSaveAndExitToTheLinkEvents) {
                          "AUTOSAVE=out.iml", "AUTOEXIT"}),
               ElementsAreArray({"model Vantor", "port 3", "open list list.iml", "open link"}));
   EXPECT_TRUE(run.state.AutoOpenPending);
-  EXPECT_TRUE(run.state.AutoSendPending);
+  EXPECT_EQ(run.state.NextStep, DeferredStep::AutoSendPending);
   EXPECT_TRUE(run.state.AutoExitMode);
-  EXPECT_FALSE(run.state.AutoExitQuitPending);
   EXPECT_EQ(run.state.AutoSaveFileName, "out.iml") << "saved at the end of the list";
 }
 
 TEST(CommandLine, FlagsOfAnEarlierRunAreClearedButNotTheOnesOnlyTheArgumentsSet) {
   ParseRun run;
-  run.state.AutoSendPending = true;
-  run.state.AutoExitClosePending = true;
-  run.state.AutoExitQuitPending = true;
+  run.state.NextStep = DeferredStep::AutoExitQuitPending;
   run.state.AutoLoadFileName = "stale.iml";
   run.parse({"VANTOR"});
-  EXPECT_FALSE(run.state.AutoSendPending);
-  EXPECT_FALSE(run.state.AutoExitClosePending);
-  EXPECT_FALSE(run.state.AutoExitQuitPending);
+  EXPECT_EQ(run.state.NextStep, DeferredStep::None);
   EXPECT_THAT(run.window.log, ElementsAreArray({"model Vantor", "model Vantor"}))
       << "no list opened for a name the arguments did not give";
 }

@@ -258,8 +258,8 @@ TEST(AdapterEvents, SlaveRequestIsAnsweredWithOneByteFF) {
   EXPECT_EQ(slaveAnswerCommand(), "/S~FF\r");
   EXPECT_EQ(kSlaveAnswerByte, 0xFF);
   EXPECT_EQ(slaveAnswerFailedWarning(),
-            (WarningReport{"Slave Tx Communincation Error. Check Com Port",
-                           "<< Slave Tx Communincation Error. Check Com Port >>"}));
+            (adapters::WarningReport{"Slave Tx Communincation Error. Check Com Port",
+                                     "<< Slave Tx Communincation Error. Check Com Port >>"}));
 }
 
 // ---- Replies handled directly ----------------------------------------------------------------

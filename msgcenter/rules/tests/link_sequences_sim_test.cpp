@@ -24,6 +24,9 @@ namespace {
 
 using adapters::AdapterModel;
 using adapters::AsciiClock;
+using adapters::LinkStep;
+using adapters::LinkStepKind;
+using adapters::StepFailure;
 
 constexpr int kSimPort = 5;
 
@@ -184,7 +187,7 @@ TEST_P(AsciiLinkAgainstSimulator, OpensSendsTheLongestMessagesAndCloses) {
   ASSERT_TRUE(run(asciiCloseSteps()));
   pass(100);
   EXPECT_EQ(lines_, std::vector<std::string>{"/CCC"});
-  ASSERT_TRUE(run(closePortSteps(GetParam().model)));
+  ASSERT_TRUE(run(closePortAndResetSteps(GetParam().model)));
   EXPECT_FALSE(port_.isOpen());
   EXPECT_FALSE(watchdogRunning_);
 }

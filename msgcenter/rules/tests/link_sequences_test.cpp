@@ -1,4 +1,5 @@
 #include "msgcenter/rules/link_sequences.h"
+#include "adapters/resync.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters/testing/link_step_text.h"
 #include "msgcenter/rules/watchdog_rules.h"
 #include "platform/testing/case_name.h"
 
@@ -15,87 +17,7 @@ namespace {
 using adapters::AdapterModel;
 using adapters::AsciiClock;
 
-// One line per step; bytes with "\r" and "\x12" spelt out, so a table row reads like the wire.
-std::string visible(std::string_view bytes) {
-  std::string text;
-  for (const char c : bytes) {
-    if (c == '\r') {
-      text += "\\r";
-    } else if (c == 0x12) {
-      text += "\\x12";
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
-
-std::string describe(const LinkStep& step) {
-  std::string text;
-  switch (step.Kind) {
-    case LinkStepKind::OpenPort:
-      text = "open port at " + std::to_string(step.BaudRate);
-      break;
-    case LinkStepKind::StartReader:
-      text = "start reader";
-      break;
-    case LinkStepKind::Write:
-      text = "write " + visible(step.Bytes);
-      break;
-    case LinkStepKind::SetBaudRate:
-      text = "baud " + std::to_string(step.BaudRate);
-      break;
-    case LinkStepKind::Pause:
-      text = "pause " + std::to_string(step.Milliseconds);
-      break;
-    case LinkStepKind::AwaitPrompt:
-      text = "await prompt";
-      break;
-    case LinkStepKind::StopAwaitingPrompt:
-      text = "stop awaiting prompt";
-      break;
-    case LinkStepKind::SetWatchdogInterval:
-      text = "watchdog interval " + std::to_string(step.Milliseconds);
-      break;
-    case LinkStepKind::StartWatchdog:
-      text = "start watchdog";
-      break;
-    case LinkStepKind::StopWatchdog:
-      text = "stop watchdog";
-      break;
-    case LinkStepKind::HaltReader:
-      text = "halt reader";
-      break;
-    case LinkStepKind::ClosePort:
-      text = "close port, pause " + std::to_string(step.Milliseconds);
-      break;
-    case LinkStepKind::ShowStatus:
-      text = "status " + step.Text;
-      break;
-  }
-  switch (step.OnFailure) {
-    case StepFailure::Ignored:
-      break;
-    case StepFailure::AbortsOpen:
-      text += " [or abort]";
-      break;
-    case StepFailure::LeftToWatchdog:
-      text += " [or retry by watchdog]";
-      break;
-    case StepFailure::ClosesPort:
-      text += " [or close port]";
-      break;
-  }
-  return text;
-}
-
-std::vector<std::string> describe(const std::vector<LinkStep>& steps) {
-  std::vector<std::string> lines;
-  for (const LinkStep& step : steps) {
-    lines.push_back(describe(step));
-  }
-  return lines;
-}
+using adapters::testing::describe;
 
 TEST(LinkSteps, AsciiOpenResetsAtThreeRatesAndWaitsForThePrompt) {
   EXPECT_EQ(describe(asciiOpenSteps()), (std::vector<std::string>{
@@ -227,7 +149,7 @@ TEST_P(ClosePort, ResetsTheModelsThatTakeItThenClosesAndStopsTheWatchdog) {
   }
   expected.insert(expected.end(), {"halt reader", "close port, pause 100", "stop watchdog",
                                    "watchdog interval 10000"});
-  EXPECT_EQ(describe(closePortSteps(GetParam().model)), expected);
+  EXPECT_EQ(describe(closePortAndResetSteps(GetParam().model)), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(LinkSteps, ClosePort,
@@ -249,8 +171,8 @@ TEST(LinkSteps, AsciiCloseLinkWaitsForTheReplyUnderTheWatchdog) {
 
 TEST(LinkSteps, OpenNotAcceptedIsShownInABoxAndFramedInTheStatusLine) {
   EXPECT_EQ(openNotAcceptedWarning(),
-            (WarningReport{"Link Open Not Accepted. Check Comm Port",
-                           "<< Link Open Not Accepted. Check Comm Port >>"}));
+            (adapters::WarningReport{"Link Open Not Accepted. Check Comm Port",
+                                     "<< Link Open Not Accepted. Check Comm Port >>"}));
 }
 
 // ---- The watchdog's expiry -------------------------------------------------------------------
@@ -313,8 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
                    false, WatchdogEnding::TimeOut, kTimeOutStatus, kTimeOutBox, 1,
                    RunReport::LinkLost},
         // Close Link and Stop leave 11: no reply to them gives up at once.
-        ExpiryCase{"NoReplyToCloseLink", "<<Attempting to Close Link>>", kResyncGivenUp, false,
-                   WatchdogEnding::TimeOut, kTimeOutStatus, kTimeOutBox, 1, RunReport::LinkLost},
+        ExpiryCase{"NoReplyToCloseLink", "<<Attempting to Close Link>>", adapters::kResyncGivenUp,
+                   false, WatchdogEnding::TimeOut, kTimeOutStatus, kTimeOutBox, 1,
+                   RunReport::LinkLost},
         ExpiryCase{"AfterInvalidCommandArgument", "Invalid Command Argument", 1, true,
                    WatchdogEnding::InvalidCommand, kInvalidStatus, kInvalidBox, 1,
                    RunReport::LinkLost},

@@ -173,12 +173,5 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"ManyLeadingZeros", "000000000000000001", 1, 1}),
     platform::testing::caseName);
 
-TEST(MessageRow, HexTextHasAtLeastTheDigitsAsked) {
-  EXPECT_EQ(hexText(0x0A, 2), "0A");
-  EXPECT_EQ(hexText(0, 4), "0000");
-  EXPECT_EQ(hexText(0xEA60, 4), "EA60");
-  EXPECT_EQ(hexText(0x12345, 4), "12345");
-}
-
 }  // namespace
 }  // namespace msgcenter

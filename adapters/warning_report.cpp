@@ -1,6 +1,6 @@
-#include "msgcenter/rules/warning_report.h"
+#include "adapters/warning_report.h"
 
-namespace msgcenter {
+namespace adapters {
 
 WarningReport framedWarning(std::string_view text) {
   std::string status = "<< ";
@@ -9,4 +9,4 @@ WarningReport framedWarning(std::string_view text) {
   return {std::string(text), std::move(status)};
 }
 
-}  // namespace msgcenter
+}  // namespace adapters

@@ -1,0 +1,62 @@
+#include "adapters/link_steps.h"
+
+#include "adapters/ascii_protocol.h"
+
+namespace adapters {
+
+namespace {
+
+constexpr platform::Millis kResetBeforeClosePauseMs = 100;
+constexpr platform::Millis kPauseAfterCloseMs = 100;
+
+}  // namespace
+
+LinkStep openPortStep(int baud, std::optional<WarningReport> settingsRefused) {
+  return {.Kind = LinkStepKind::OpenPort,
+          .BaudRate = baud,
+          .OnFailure = StepFailure::LeftToWatchdog,
+          .Failure = std::move(settingsRefused)};
+}
+
+LinkStep writeStep(std::string bytes, StepFailure onFailure, std::optional<WarningReport> failure) {
+  return {.Kind = LinkStepKind::Write,
+          .Bytes = std::move(bytes),
+          .OnFailure = onFailure,
+          .Failure = std::move(failure)};
+}
+
+LinkStep setBaudRateStep(int baud, StepFailure onFailure, std::optional<WarningReport> failure) {
+  return {.Kind = LinkStepKind::SetBaudRate,
+          .BaudRate = baud,
+          .OnFailure = onFailure,
+          .Failure = std::move(failure)};
+}
+
+LinkStep pauseStep(platform::Millis ms) {
+  return {.Kind = LinkStepKind::Pause, .Milliseconds = ms};
+}
+
+LinkStep setWatchdogIntervalStep(platform::Millis ms) {
+  return {.Kind = LinkStepKind::SetWatchdogInterval, .Milliseconds = ms};
+}
+
+LinkStep showStatusStep(std::string_view text) {
+  return {.Kind = LinkStepKind::ShowStatus, .Text = std::string(text)};
+}
+
+LinkStep plainStep(LinkStepKind kind) {
+  return {.Kind = kind};
+}
+
+std::vector<LinkStep> closePortSteps(AdapterModel model) {
+  std::vector<LinkStep> steps;
+  if (isQxGroup(model)) {
+    steps.push_back(writeStep(resetCharacters()));
+    steps.push_back(pauseStep(kResetBeforeClosePauseMs));
+  }
+  steps.push_back(plainStep(LinkStepKind::HaltReader));
+  steps.push_back({.Kind = LinkStepKind::ClosePort, .Milliseconds = kPauseAfterCloseMs});
+  return steps;
+}
+
+}  // namespace adapters

@@ -1,0 +1,73 @@
+#pragma once
+// Opening and closing an ASCII link, as ordered steps: write these bytes, set this rate, pause
+// this long, start the watchdog. Each program has its own lists (its pauses, its initialisation
+// commands, its watchdog intervals, its failure texts); `AsciiLink` carries any list out.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "adapters/adapter_models.h"
+#include "adapters/warning_report.h"
+#include "platform/clock.h"
+
+namespace adapters {
+
+enum class LinkStepKind {
+  OpenPort,             // open the selected port at BaudRate with the program's line settings
+  StartReader,          // create and start the serial reader
+  Write,                // write Bytes in one write
+  SetBaudRate,          // switch the host port to BaudRate
+  Pause,                // block for Milliseconds
+  AwaitPrompt,          // the assembler's "*" now starts the program's initialisation
+  StopAwaitingPrompt,   // the initialisation has begun: a second "*" starts nothing
+  SetWatchdogInterval,  // the watchdog's interval := Milliseconds, running or not as it was
+  StartWatchdog,        // start the watchdog afresh with the interval it has
+  StopWatchdog,
+  HaltReader,  // if the reader runs: halt it
+  ClosePort,   // if the port is open: close it, then pause Milliseconds
+  ShowStatus,  // the program's status line (or events pane) := Text
+};
+
+// What a failure of the step means. Each program carries it out in its own way.
+enum class StepFailure {
+  Ignored,         // the sequence goes on
+  AbortsOpen,      // the link is torn down and `Failure` shown; the sequence ends
+  LeftToWatchdog,  // the port could not be opened: the watchdog is started and its expiry opens
+                   // again, without a word; the sequence ends. A port that opened but refused
+                   // its line settings aborts the open instead (it would refuse them again).
+  ClosesPort,      // the close command could not be written: the port is closed at once; the
+                   // sequence ends
+};
+
+struct LinkStep {
+  LinkStepKind Kind = LinkStepKind::Pause;
+  std::string Bytes;
+  int BaudRate = 0;
+  platform::Millis Milliseconds = 0;
+  std::string Text;
+  StepFailure OnFailure = StepFailure::Ignored;
+  // What the program shows when this step's failure ends the sequence (an open port refusing its
+  // settings counts as a failure of OpenPort). None: the program's usual report.
+  std::optional<WarningReport> Failure;
+  bool operator==(const LinkStep&) const = default;
+};
+
+LinkStep openPortStep(int baud, std::optional<WarningReport> settingsRefused = std::nullopt);
+LinkStep writeStep(std::string bytes, StepFailure onFailure = StepFailure::Ignored,
+                   std::optional<WarningReport> failure = std::nullopt);
+LinkStep setBaudRateStep(int baud, StepFailure onFailure = StepFailure::Ignored,
+                         std::optional<WarningReport> failure = std::nullopt);
+LinkStep pauseStep(platform::Millis ms);
+LinkStep setWatchdogIntervalStep(platform::Millis ms);
+LinkStep showStatusStep(std::string_view text);
+// A step that needs nothing but its kind (StartReader, AwaitPrompt, StartWatchdog, ...).
+LinkStep plainStep(LinkStepKind kind);
+
+// The port's part of a close, the same in both programs: the reset before close for the models
+// that take one (Vantor/QX, /LX, /KX and Dorrit), then the reader, then the port, with their
+// pauses. Each program adds what it does with its watchdog and its controls.
+std::vector<LinkStep> closePortSteps(AdapterModel model);
+
+}  // namespace adapters

@@ -1,0 +1,61 @@
+#include "adapters/console_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/testing/case_name.h"
+
+namespace adapters {
+namespace {
+
+struct LineCase {
+  std::string name;
+  TimeOfDay time;
+  std::string status;
+  std::string line;
+};
+
+class ConsoleLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(ConsoleLine, IsTheTimeThenTheStatusOnOneLine) {
+  EXPECT_EQ(consoleLine(GetParam().time, GetParam().status), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ConsoleLine,
+    ::testing::Values(
+        LineCase{"Status", {14, 2, 3, 45}, "<<Link Open>>", "14:02:03.045 <<Link Open>>\n"},
+        LineCase{"Midnight",
+                 {0, 0, 0, 0},
+                 "<<I2C Master Tx Complete>>",
+                 "00:00:00.000 <<I2C Master Tx Complete>>\n"},
+        LineCase{"LastMillisecondOfTheDay", {23, 59, 59, 999}, "x", "23:59:59.999 x\n"},
+        LineCase{"Empty", {9, 5, 7, 1}, "", "09:05:07.001 \n"},
+        // An adapter's unrecognised reply is shown as received; on a terminal its control
+        // characters must not act.
+        LineCase{"ControlCharactersAreSpeltOut",
+                 {1, 2, 3, 4},
+                 "A\x1B[2JB\x7F\t",
+                 "01:02:03.004 A\\x1B[2JB\\x7F\\x09\n"},
+        LineCase{"BytesAboveAsciiPassAsTheyAre",
+                 {1, 2, 3, 4},
+                 "caf\xC3\xA9",
+                 "01:02:03.004 caf\xC3\xA9\n"}),
+    platform::testing::caseName);
+
+TEST(Texts, ConsoleLineIsWrittenWithTheTimeOfNow) {
+  std::ostringstream out;
+  writeConsoleLine(out, "<<Link Closed>>");
+  const std::string line = out.str();
+  ASSERT_EQ(line.size(), 13u + 15u + 1u);
+  for (const std::size_t digit : {0u, 1u, 3u, 4u, 6u, 7u, 9u, 10u, 11u}) {
+    EXPECT_TRUE(line[digit] >= '0' && line[digit] <= '9') << line;
+  }
+  EXPECT_EQ(line.substr(2, 1) + line.substr(5, 1) + line.substr(8, 1), "::.");
+  EXPECT_EQ(line.substr(12), " <<Link Closed>>\n");
+}
+
+}  // namespace
+}  // namespace adapters
