@@ -38,6 +38,7 @@
 
 #include "msgcenter/testing/msgcenter_process.h"
 #include "platform/testing/port_folder.h"
+#include "platform/testing/serial_trace_reader.h"
 #include "platform/testing/temp_dir.h"
 #include "sim/testing/sim_process.h"
 
@@ -408,7 +409,7 @@ void runSession(int session, long target, const Options& options, const SoakList
   const std::vector<std::string> texts = program.statusLines();
   checkOutcomes(texts, session, tally);
   if (status == 1) {
-    checkReceivedData(texts, msgcenter::testing::hostReceivedLines(program.trace(), kPort), list,
+    checkReceivedData(texts, platform::testing::hostReceivedLines(program.trace(), kPort), list,
                       savedPath, session, tally);
   } else if (status != 2) {
     tally.fail("session " + std::to_string(session) + " ended with " + std::to_string(status));

@@ -73,13 +73,13 @@ TForm1::TForm1(ProgramWindows& windows, std::vector<std::string> arguments)
   MenuLogsCreateLogFile.OnClick = [this] { MenuOptionsCreateLogFileClick(); };
   MenuLogsViewLogFiles.OnClick = [this] { MenuFileViewLogFilesClick(); };
   Menu_Options.OnClick = [this] { Menu_OptionsClick(); };
-  Menu_Options_RS232_19200.OnClick = [this] { Menu_Options_RS232_19200Click(); };
-  Menu_Options_RS232_57600.OnClick = [this] { Menu_Options_RS232_57600Click(); };
-  Menu_Options_RS232_115200.OnClick = [this] { Menu_Options_RS232_115200Click(); };
-  N125kHzBitRate1.OnClick = [this] { N125kHzBitRate1Click(); };
-  N100kHzBitRate1.OnClick = [this] { N100kHzBitRate1Click(); };
-  for (ui::TMenuItem* item : {&VantorQX0BitRate, &VantorQX1BitRate, &VantorQX2BitRate,
-                              &VantorQX3BitRate, &VantorQX4BitRate}) {
+  for (ui::TMenuItem* item : baudItems_) {
+    item->OnClick = [this, item] { BaudRateItemClick(*item); };
+  }
+  for (ui::TMenuItem* item : frameClockItems_) {
+    item->OnClick = [this, item] { FrameClockItemClick(*item); };
+  }
+  for (ui::TMenuItem* item : asciiClockItems_) {
     item->OnClick = [this, item] { VantorQXBitRateClick(*item); };
   }
   VarClkSelect.OnClick = [this] { VarClkSelectClick(); };

@@ -13,6 +13,7 @@
 //   main_window_sequencer.cpp   sending the list: Send/Stop, delays, retries, the exit chain
 //   main_window_events.cpp      the adapter's reports of both transports
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -32,6 +33,7 @@
 #include "msgcenter/rules/resize_rule.h"
 #include "platform/loop.h"
 #include "shared/adapter_pictures.h"
+#include "shared/model_buttons.h"
 #include "shared/port_discovery.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -385,8 +387,6 @@ class TForm1 : public ui::TForm, private adapters::LinkStepHost {
   adapters::AdapterModel SelectedModel() const;
   // Checks the model's radio button, which runs its choice handler as a click does.
   void selectModel(adapters::AdapterModel model);
-  ui::TRadioButton& modelButton(adapters::AdapterModel model);
-  const ui::TRadioButton& modelButton(adapters::AdapterModel model) const;
 
   // ---- The message list (main_window_messages.cpp) --------------------------------------
   void MsgStrGridDblClick();
@@ -406,12 +406,13 @@ class TForm1 : public ui::TForm, private adapters::LinkStepHost {
 
   // ---- Menus (main_window_menus.cpp) ----------------------------------------------------
   void Menu_OptionsClick();
-  void Menu_Options_RS232_19200Click();
-  void Menu_Options_RS232_57600Click();
-  void Menu_Options_RS232_115200Click();
-  void N125kHzBitRate1Click();
-  void N100kHzBitRate1Click();
+  // Each item of a group checks itself and unchecks the others.
+  void BaudRateItemClick(ui::TMenuItem& item);     // the three RS-232 items
+  void FrameClockItemClick(ui::TMenuItem& item);   // N125kHzBitRate1, N100kHzBitRate1
   void VantorQXBitRateClick(ui::TMenuItem& item);  // the five ASCII clock items
+  // Checks the item of a rate or clock, as a click does.
+  void checkBaudRate(int baud);
+  void checkAsciiClock(adapters::AsciiClock clock);
   void VarClkSelectClick();
   void ShowHints1Click();
   void MenuLogsClick();
@@ -524,6 +525,24 @@ class TForm1 : public ui::TForm, private adapters::LinkStepHost {
 
   ProgramWindows& windows_;
   std::vector<std::string> arguments_;
+  // The Options menu's groups of choices, each listed once: the RS-232 rates in the order of
+  // kBaudChoices, the ASCII clocks in the order of their "/K" digit.
+  static constexpr std::array<int, 3> kBaudChoices = {19200, 57600, 115200};
+  const std::array<ui::TMenuItem*, 3> baudItems_{
+      &Menu_Options_RS232_19200, &Menu_Options_RS232_57600, &Menu_Options_RS232_115200};
+  const std::array<ui::TMenuItem*, 5> asciiClockItems_{&VantorQX0BitRate, &VantorQX1BitRate,
+                                                       &VantorQX2BitRate, &VantorQX3BitRate,
+                                                       &VantorQX4BitRate};
+  const std::array<ui::TMenuItem*, 2> frameClockItems_{&N125kHzBitRate1, &N100kHzBitRate1};
+  // The device group's buttons; Vantor/EX has no model behind it.
+  shared::ModelButtons modelButtons_{{{adapters::AdapterModel::Vantor, &VantorButton},
+                                      {adapters::AdapterModel::VantorDU, &VantorDUButton},
+                                      {adapters::AdapterModel::VarClk, &VarClkButton},
+                                      {adapters::AdapterModel::VantorNX, &VantorNXButton},
+                                      {adapters::AdapterModel::VantorQX, &VantorQXButton},
+                                      {adapters::AdapterModel::VantorLX, &VantorLXButton},
+                                      {adapters::AdapterModel::Dorrit, &DorritButton},
+                                      {adapters::AdapterModel::VantorKX, &VantorKXButton}}};
   // The library's events by callback or by message 1024, into HandleAdapterEvent.
   adapters::LibraryEventRoute libraryEvents_{
       kAdapterEventMessage, adapters::WideEventCode::Masked,

@@ -28,42 +28,12 @@ class MainWindowCommandLine : public CommandLineWindow {
     window_.ComPortListBoxClick();
   }
 
-  void checkBaudRate(int baud) override {
-    switch (baud) {
-      case 57600:
-        window_.Menu_Options_RS232_57600.click();
-        break;
-      case 115200:
-        window_.Menu_Options_RS232_115200.click();
-        break;
-      default:
-        window_.Menu_Options_RS232_19200.click();
-        break;
-    }
-  }
+  void checkBaudRate(int baud) override { window_.checkBaudRate(baud); }
   void checkFrameClock(adapters::FrameClock clock) override {
     (clock == adapters::FrameClock::k12_5kHz ? window_.N125kHzBitRate1 : window_.N100kHzBitRate1)
         .click();
   }
-  void checkAsciiClock(adapters::AsciiClock clock) override {
-    switch (clock) {
-      case adapters::AsciiClock::k23kHz:
-        window_.VantorQX0BitRate.click();
-        break;
-      case adapters::AsciiClock::k86kHz:
-        window_.VantorQX1BitRate.click();
-        break;
-      case adapters::AsciiClock::k100kHz:
-        window_.VantorQX2BitRate.click();
-        break;
-      case adapters::AsciiClock::k400kHz:
-        window_.VantorQX3BitRate.click();
-        break;
-      case adapters::AsciiClock::k1000kHz:
-        window_.VantorQX4BitRate.click();
-        break;
-    }
-  }
+  void checkAsciiClock(adapters::AsciiClock clock) override { window_.checkAsciiClock(clock); }
   void checkOptionBox(OptionBox box) override { optionBox(box).setChecked(true); }
 
   void showErrorWindow() override { windows_.ErrForm().showModal(); }

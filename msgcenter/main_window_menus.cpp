@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <span>
+#include <vector>
 
 #include "msgcenter/info_windows.h"
 #include "msgcenter/main_window.h"
@@ -32,7 +35,7 @@ bool canRead(const std::string& path) {
 }
 
 // Checks one item of a group of choices and unchecks the others.
-void checkOnly(ui::TMenuItem& chosen, std::initializer_list<ui::TMenuItem*> group) {
+void checkOnly(ui::TMenuItem& chosen, std::span<ui::TMenuItem* const> group) {
   for (ui::TMenuItem* item : group) {
     item->setChecked(item == &chosen);
   }
@@ -42,12 +45,12 @@ void checkOnly(ui::TMenuItem& chosen, std::initializer_list<ui::TMenuItem*> grou
 
 LinkOptions TForm1::linkOptions() const {
   LinkOptions options;
-  options.BaudRate =
-      checkedBaudRate(Menu_Options_RS232_57600.Checked(), Menu_Options_RS232_115200.Checked());
+  options.BaudRate = checkedBaudRate(baudItems_[1]->Checked(), baudItems_[2]->Checked());
   options.FrameClock =
       N125kHzBitRate1.Checked() ? adapters::FrameClock::k12_5kHz : adapters::FrameClock::k100kHz;
-  options.AsciiClock = checkedAsciiClock(VantorQX0BitRate.Checked(), VantorQX1BitRate.Checked(),
-                                         VantorQX2BitRate.Checked(), VantorQX3BitRate.Checked());
+  options.AsciiClock =
+      checkedAsciiClock(asciiClockItems_[0]->Checked(), asciiClockItems_[1]->Checked(),
+                        asciiClockItems_[2]->Checked(), asciiClockItems_[3]->Checked());
   options.IntMonitor = IntMonitor.Checked();
   options.CreateLogFile = MenuLogsCreateLogFile.Checked();
   options.VarClockControl = State.VarClockControl;
@@ -61,46 +64,37 @@ void TForm1::Menu_OptionsClick() {
   Menu_Options_RS232.setVisible(menu.RS232Visible);
   Menu_Options_I2C.setCaption(menu.I2CCaption);
   // In the order of OptionsItem.
-  const std::array<ui::TMenuItem*, kOptionsItemCount> items = {&Menu_Options_RS232_19200,
-                                                               &Menu_Options_RS232_57600,
-                                                               &Menu_Options_RS232_115200,
-                                                               &N125kHzBitRate1,
-                                                               &N100kHzBitRate1,
-                                                               &VantorQX0BitRate,
-                                                               &VantorQX1BitRate,
-                                                               &VantorQX2BitRate,
-                                                               &VantorQX3BitRate,
-                                                               &VantorQX4BitRate,
-                                                               &VarClkSelect};
+  std::vector<ui::TMenuItem*> items(baudItems_.begin(), baudItems_.end());
+  items.insert(items.end(), frameClockItems_.begin(), frameClockItems_.end());
+  items.insert(items.end(), asciiClockItems_.begin(), asciiClockItems_.end());
+  items.push_back(&VarClkSelect);
   for (std::size_t i = 0; i < items.size(); ++i) {
     items[i]->setVisible(menu.Offered[i]);
     items[i]->setEnabled(menu.Offered[i]);
   }
 }
 
-void TForm1::Menu_Options_RS232_19200Click() {
-  checkOnly(Menu_Options_RS232_19200,
-            {&Menu_Options_RS232_19200, &Menu_Options_RS232_57600, &Menu_Options_RS232_115200});
-}
-void TForm1::Menu_Options_RS232_57600Click() {
-  checkOnly(Menu_Options_RS232_57600,
-            {&Menu_Options_RS232_19200, &Menu_Options_RS232_57600, &Menu_Options_RS232_115200});
-}
-void TForm1::Menu_Options_RS232_115200Click() {
-  checkOnly(Menu_Options_RS232_115200,
-            {&Menu_Options_RS232_19200, &Menu_Options_RS232_57600, &Menu_Options_RS232_115200});
+void TForm1::BaudRateItemClick(ui::TMenuItem& item) {
+  checkOnly(item, baudItems_);
 }
 
-void TForm1::N125kHzBitRate1Click() {
-  checkOnly(N125kHzBitRate1, {&N125kHzBitRate1, &N100kHzBitRate1});
-}
-void TForm1::N100kHzBitRate1Click() {
-  checkOnly(N100kHzBitRate1, {&N125kHzBitRate1, &N100kHzBitRate1});
+void TForm1::FrameClockItemClick(ui::TMenuItem& item) {
+  checkOnly(item, frameClockItems_);
 }
 
 void TForm1::VantorQXBitRateClick(ui::TMenuItem& item) {
-  checkOnly(item, {&VantorQX0BitRate, &VantorQX1BitRate, &VantorQX2BitRate, &VantorQX3BitRate,
-                   &VantorQX4BitRate});
+  checkOnly(item, asciiClockItems_);
+}
+
+void TForm1::checkBaudRate(int baud) {
+  const auto* choice = std::find(kBaudChoices.begin(), kBaudChoices.end(), baud);
+  // A rate without an item is the rate every link starts at.
+  const std::size_t index = choice == kBaudChoices.end() ? 0 : choice - kBaudChoices.begin();
+  baudItems_[index]->click();
+}
+
+void TForm1::checkAsciiClock(adapters::AsciiClock clock) {
+  asciiClockItems_[static_cast<std::size_t>(clock)]->click();
 }
 
 void TForm1::VarClkSelectClick() {

@@ -2,8 +2,6 @@
 // button and pause, Refresh, the serial-number box, and the rule that keeps the /INT boxes
 // checked only for the models with an /INT input.
 
-#include <utility>
-
 #include "msgcenter/main_window.h"
 #include "msgcenter/rules/options_menu.h"
 #include "platform/clock.h"
@@ -20,43 +18,13 @@ constexpr platform::Millis kDiscoveryPauseMs = 1000;
 
 }  // namespace
 
-const ui::TRadioButton& TForm1::modelButton(AdapterModel model) const {
-  switch (model) {
-    case AdapterModel::Vantor:
-      return VantorButton;
-    case AdapterModel::VantorDU:
-      return VantorDUButton;
-    case AdapterModel::VarClk:
-      return VarClkButton;
-    case AdapterModel::VantorNX:
-      return VantorNXButton;
-    case AdapterModel::VantorQX:
-      return VantorQXButton;
-    case AdapterModel::VantorLX:
-      return VantorLXButton;
-    case AdapterModel::Dorrit:
-      return DorritButton;
-    case AdapterModel::VantorKX:
-      break;
-  }
-  return VantorKXButton;
-}
-
-ui::TRadioButton& TForm1::modelButton(AdapterModel model) {
-  return const_cast<ui::TRadioButton&>(std::as_const(*this).modelButton(model));
-}
-
 AdapterModel TForm1::SelectedModel() const {
-  for (const adapters::AdapterModelInfo& info : adapters::adapterModels()) {
-    if (modelButton(info.Model).Checked()) {
-      return info.Model;
-    }
-  }
-  return AdapterModel::Vantor;  // only the never-shown Vantor/EX button can be checked instead
+  // Only the never-shown Vantor/EX button can be checked instead.
+  return modelButtons_.checkedModel().value_or(AdapterModel::Vantor);
 }
 
 void TForm1::selectModel(AdapterModel model) {
-  modelButton(model).setChecked(true);
+  modelButtons_.select(model);
 }
 
 // Vantor and Vantor D/U share their handler, as Vantor/LX and Vantor/KX do.
@@ -84,11 +52,11 @@ void TForm1::chooseModel(AdapterModel model) {
   DataBox.setText("<<Link Closed>>");
   SNBox.hide();
 
-  (info.BaudRate == 115200 ? Menu_Options_RS232_115200 : Menu_Options_RS232_19200).click();
+  checkBaudRate(info.BaudRate);
   if (info.AsciiClocks.empty()) {
     N100kHzBitRate1.click();  // also Vantor/NX's one clock
   } else {
-    VantorQX2BitRate.click();
+    checkAsciiClock(adapters::AsciiClock::k100kHz);
   }
 
   MenuLogs.setVisible(info.LogsMenu);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "adapters/library_events.h"
 #include "examples/eeprom_window/program_state.h"
 #include "platform/loop.h"
 #include "ui/controls.h"
@@ -89,6 +90,10 @@ class TMainWindow : public ui::TForm {
 
   ProgramWindows& windows_;
   bool shownBefore_ = false;
+  // The library's events by callback or by message 1024 (the first user message number).
+  adapters::LibraryEventRoute libraryEvents_{
+      1024, adapters::WideEventCode::Masked,
+      [this](std::uint16_t eventCode) { HandleLibraryEvent(eventCode); }};
 };
 
 }  // namespace eeprom_window

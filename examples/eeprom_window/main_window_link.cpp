@@ -15,18 +15,7 @@ namespace eeprom_window {
 
 namespace {
 
-constexpr std::uint32_t kEventMessage = 1024;  // the first user message number
 constexpr std::uint32_t kEeprom = 0xA0;
-
-// The library's callback carries nothing but the event code, so it reaches the window through
-// this pointer, which the open sets and the close clears.
-TMainWindow* callbackWindow = nullptr;
-
-void libraryCallback(std::uint32_t eventCode) {
-  if (callbackWindow != nullptr) {
-    callbackWindow->HandleLibraryEvent(eventCode);
-  }
-}
 
 std::string eventName(std::uint32_t code) {
   switch (code) {
@@ -52,11 +41,8 @@ bool isSlaveEvent(std::uint32_t code) {
 }  // namespace
 
 bool TMainWindow::AppMessageHandler(const platform::Message& message) {
-  if (message.msg != kEventMessage) {
-    return false;
-  }
-  HandleLibraryEvent(static_cast<std::uint32_t>(message.wparam & 0xFFFF));
-  return true;
+  libraryEvents_.takeMessage(message);
+  return false;  // every message goes on to its normal handling
 }
 
 void TMainWindow::OpenLinkBtnClick() {
@@ -64,14 +50,13 @@ void TMainWindow::OpenLinkBtnClick() {
   I2CLinkRecord record{};
   record.ComPortNo = static_cast<std::uint8_t>(std::clamp(State.PortNumber, 0, 255));
   const bool byMessage = State.Route == EventRoute::WindowMessage;
-  record.WmMsgNo = byMessage ? kEventMessage : 0;
-  record.CallBackFunc = byMessage ? nullptr : libraryCallback;
+  record.WmMsgNo = byMessage ? libraryEvents_.MessageNumber() : 0;
+  record.CallBackFunc = byMessage ? nullptr : adapters::LibraryEventRoute::callBack();
   record.LogFileSize = 1000;
   record.HostSlaveAddr = 0x70;
   record.BusTimeOut = 1000;
   record.MasterBitRate = 1;
   record.SlaveRxBufSize = 64;
-  callbackWindow = this;
   OpenLinkBtn.setEnabled(false);
   PortEdit.setEnabled(false);
   StatusBox.setText("Opening COM" + std::to_string(State.PortNumber));
@@ -82,7 +67,6 @@ void TMainWindow::OpenLinkBtnClick() {
 void TMainWindow::CloseLinkBtnClick() {
   WatchdogTimer.setEnabled(false);
   I2CClose();
-  callbackWindow = nullptr;
   State.CurrentStep = Step::Idle;
   showLinkClosed();
 }

@@ -60,20 +60,4 @@ class MsgcenterProcess {
 // The status texts of a console's lines, as statusLines() gives them.
 std::vector<std::string> statusTextsOf(const std::string& console);
 
-// What the host wrote to port `portNumber`, from a serial trace: every byte written, printable
-// ones as themselves, a carriage return as "\r", others as "\xHH"; and every change of the
-// line's rate as "{rate}". A rate set again unchanged is not a change.
-std::string hostWireText(const std::string& trace, int portNumber);
-
-// The data frames the host wrote to port `portNumber` (the frame protocol), unstuffed, each as
-// "[TT HH ...]" without its checksum; a frame whose checksum does not hold is "[bad TT HH ...]".
-// Line symbols between frames (reset, INIT, acknowledgements) are left out.
-std::string hostFrames(const std::string& trace, int portNumber);
-
-// The lines the host received on port `portNumber` (the ASCII protocol), each without its
-// carriage return, with line feeds and "*" left out as the program's line assembler leaves them
-// out. A line cut short by the port's close is dropped, as the assembler drops it at the next
-// open.
-std::vector<std::string> hostReceivedLines(const std::string& trace, int portNumber);
-
 }  // namespace msgcenter::testing

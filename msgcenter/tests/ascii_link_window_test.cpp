@@ -6,18 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "msgcenter/testing/link_window_fixture.h"
-#include "platform/serial_trace.h"
 #include "platform/testing/case_name.h"
-#include "platform/testing/env_guard.h"
-#include "platform/testing/temp_dir.h"
+#include "platform/testing/serial_trace_reader.h"
 #include "ui/application.h"
 
 namespace msgcenter::testing {
@@ -47,43 +43,25 @@ const std::string kResets = "\x12\x12\x12";
 // without time stamps, port names and reads.
 class WireTrace {
  public:
-  WireTrace() { platform::detail::restartSerialTrace(); }
-  ~WireTrace() {
-    trace_.reset();
-    platform::detail::restartSerialTrace();
-  }
-
   Strings lines() const {
     Strings lines;
-    std::istringstream file(readAll());
-    for (std::string line; std::getline(file, line);) {
-      std::istringstream fields(line);
-      std::string stamp, port, op, result, details;
-      fields >> stamp >> port >> op >> result;
-      std::getline(fields >> std::ws, details);
+    for (const platform::testing::TraceRecord& record :
+         platform::testing::traceRecords(capture_.text(), kSimPort)) {
+      const std::string& op = record.Operation;
       if (op == "open" || op == "close") {
-        lines.push_back(op + " " + result);
+        lines.push_back(op + " " + record.Result);
       } else if (op == "set") {
-        lines.push_back("set " + details.substr(0, details.find(' ')));
+        lines.push_back("set " + record.Details.substr(0, record.Details.find(' ')));
       } else if (op == "write") {
-        lines.push_back("write " + result + " " + details);
+        lines.push_back("write " + record.Result + " " + record.Details);
       }
     }
     return lines;
   }
 
  private:
-  std::string readAll() const;
-
-  platform::testing::TempDir folder_;
-  std::string path_ = (folder_.path() / "trace.txt").string();
-  std::optional<platform::testing::EnvGuard> trace_{std::in_place, "VANTOR_TRACE", path_};
+  platform::testing::SerialTraceCapture capture_;
 };
-
-std::string WireTrace::readAll() const {
-  std::ifstream in(path_, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct OpenCase {
   std::string name;

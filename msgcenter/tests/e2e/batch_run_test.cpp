@@ -8,9 +8,13 @@
 
 #include "msgcenter/tests/e2e/e2e_fixture.h"
 #include "platform/testing/case_name.h"
+#include "platform/testing/serial_trace_reader.h"
 
 namespace msgcenter::testing {
 namespace {
+
+using platform::testing::hostFrames;
+using platform::testing::hostWireText;
 
 struct BatchCase {
   std::string name;
