@@ -1,8 +1,9 @@
 // The fault soak: libvtlink against the simulator's engine (the engine of vantor-sim) in this
 // process, on the virtual clock, for thousands of mixed master and slave operations, each with
 // at most one of the simulator's faults. After every operation it checks that the operation
-// ended exactly once, that every byte read is the simulated bus's, that every write reached the
-// bus exactly once and as sent, and that no request was refused for a reason other than a fault.
+// ended exactly once (a read after its pointer reports the pointer first), that every byte read
+// is the simulated bus's, that every write reached the bus exactly once and as sent, and that
+// no request was refused for a reason other than a fault.
 //
 //   vtlink_fault_soak [--ops N] [--seed S] [--log FILE] [--trace]
 //
@@ -103,7 +104,14 @@ std::string eventName(std::uint32_t event) {
 }
 
 std::vector<std::uint32_t> gEvents;
+// MasterTxByteCount as the callback of the last 280 saw it: the record is updated first.
+std::uint32_t gTxCountAt280 = 0;
 void collectEvent(std::uint32_t event) {
+  if (event == I2C_EV_MASTER_TX_COMPLETE) {
+    I2CLinkRecord record{};
+    I2CGetStatus(&record);
+    gTxCountAt280 = record.MasterTxByteCount;
+  }
   gEvents.push_back(event);
 }
 
@@ -375,6 +383,7 @@ class Soak {
   Millis longestRefusalMs_ = 0;
   Millis longestSilenceMs_ = 0;  // from the adapter's silence to 274
   long bytesCompared_ = 0;
+  long transmitParts_ = 0;  // 280 for a read's pointer, before its data
 };
 
 bool Soak::open() {
@@ -649,7 +658,22 @@ bool Soak::masterRead(Fault fault, std::uint8_t device) {
       })) {
     return false;
   }
-  if (!endedAs(fault, awaitEvent(), expectedEnd(Op::ReadWithPointer, fault))) {
+  // The pointer's write is reported on its own, with its count, before the data; a bus fault
+  // refuses the write, and so the whole transfer, at once.
+  std::uint32_t end = awaitEvent();
+  if (end == I2C_EV_MASTER_TX_COMPLETE) {
+    ++transmitParts_;
+    if (kindOf(fault).event != 0) {
+      fail("280 for a pointer the bus refused");
+    }
+    if (gTxCountAt280 != 1) {
+      fail("MasterTxByteCount " + std::to_string(gTxCountAt280) + " at 280 for a 1-byte pointer");
+    }
+    end = awaitEvent();
+  } else if (end == I2C_EV_MASTER_RX_COMPLETE) {
+    fail("281 without a 280 for the pointer before it");
+  }
+  if (!endedAs(fault, end, expectedEnd(Op::ReadWithPointer, fault))) {
     return false;
   }
   if (kindOf(fault).event != 0) {
@@ -900,6 +924,7 @@ void Soak::report(Millis virtualMs, double cpuSeconds) const {
       "requests refused while the link recovered from a line fault: %ld, the longest "
       "for %.2f s\n",
       explainedRefusals_, static_cast<double>(longestRefusalMs_) / 1000);
+  std::printf("reads whose pointer was reported first (280): %ld\n", transmitParts_);
   std::printf("bytes compared with the bus: %ld\n", bytesCompared_);
   std::printf("failed checks:              %6zu\n", failures_.size());
   for (std::size_t i = 0; i < failures_.size() && i < 20; ++i) {

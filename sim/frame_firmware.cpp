@@ -334,6 +334,8 @@ void FrameFirmware::transmitReceive(const std::vector<std::uint8_t>& frame) {
     replyError(written.outcome);
     return;
   }
+  // The host hears of the transmit part, with its count, before the data of the read.
+  reply({kTxComplete, static_cast<std::uint8_t>(data.size())});
   masterRead(address, length, stop);  // after a repeated start
 }
 

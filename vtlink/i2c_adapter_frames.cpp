@@ -24,6 +24,11 @@ bool isBusFailure(std::uint8_t type) {
   return type >= 0x81 && type <= 0x85;
 }
 
+// After the transmit part of a transmit-then-receive the adapter owes what it owes a plain
+// receive: data, or the bus failure that cuts the read short. A second transmit report can
+// only be a copy of the first.
+constexpr std::uint8_t kReceivePart = 0x21;
+
 // Frames that end or advance an operation the library asked for; anything else the adapter
 // sends (slave data and requests, log text) comes of its own accord.
 bool isAnswer(std::uint8_t type) {
@@ -52,9 +57,11 @@ bool answersCommand(std::uint8_t command, std::uint8_t type) {
       return type == 0x13 || type == 0x14 || isBusFailure(type);
     case 0x21:
     case 0x23:
+      return type == 0x22 || isBusFailure(type);
     case 0x24:
     case 0x25:
-      return type == 0x22 || isBusFailure(type);
+      // The adapter reports the transmit part (0x14) before the data of the receive part.
+      return type == 0x14 || type == 0x22 || isBusFailure(type);
     case 0x43:
       // The other master wants more, or has started a new read: either way it had the data.
       return type == 0x42 || type == 0x41;
@@ -193,7 +200,11 @@ void I2CLink::handleAdapterFrame(const std::uint8_t* frame, std::size_t length) 
     case 0x14:
       log_.write(1, "I2C Link: Master Tx Complete.");
       acknowledge();
-      onMasterTxComplete(frame, length);
+      if (awaited_ == 0x24 || awaited_ == 0x25) {
+        onTxRxTransmitted(frame, length);
+      } else {
+        onMasterTxComplete(frame, length);
+      }
       return;
     case 0x22:
       onMasterRxData(frame, length);
@@ -281,6 +292,15 @@ void I2CLink::onMasterTxComplete(const std::uint8_t* frame, std::size_t length) 
   txRead_.reset();
   rec_.MasterTxByteCount += length >= 2 ? frame[1] : 0;
   endMaster(I2C_EV_MASTER_TX_COMPLETE);
+}
+
+void I2CLink::onTxRxTransmitted(const std::uint8_t* frame, std::size_t length) {
+  txRead_.reset();
+  rec_.MasterTxByteCount += length >= 2 ? frame[1] : 0;
+  // The operation goes on until its receive part ends: the status stays busy, so no other
+  // master request can be taken in between and end with this one's data.
+  await(kReceivePart);
+  raise(I2C_EV_MASTER_TX_COMPLETE);
 }
 
 void I2CLink::onMasterRxData(const std::uint8_t* frame, std::size_t length) {

@@ -80,6 +80,9 @@ class I2CLink {
   void handleAdapterFrame(const std::uint8_t* frame, std::size_t length);
   void onMasterTxRequest(const std::uint8_t* frame, std::size_t length);
   void onMasterTxComplete(const std::uint8_t* frame, std::size_t length);
+  // The transmit part of a transmit-then-receive is done: 280 with its count, and the wait
+  // goes on for the receive part.
+  void onTxRxTransmitted(const std::uint8_t* frame, std::size_t length);
   void onMasterRxData(const std::uint8_t* frame, std::size_t length);
   void onSlaveRxData(const std::uint8_t* frame, std::size_t length);
   void onSlaveTxRequest(SlaveRequest request);

@@ -321,6 +321,7 @@ std::uint32_t I2CLink::masterTxRx(std::uint32_t address, const void* txData, std
           rxLength, "I2C Link: FAILURE - Rx Msg Length Argument (%d) > MasterRxBufSize (%d).")) {
     return refused;
   }
+  rec_.MasterTxByteCount = 0;
   beginMasterRx(rxLength);
   CommandFrame& frame = nextFrame();
   frame.put(stopFlag ? 0x24 : 0x25);

@@ -74,14 +74,66 @@ TEST_F(FrameAdapter, ReceivesInFramesOfSixteenAndGoesOnWithAContinuedReceive) {
 TEST_F(FrameAdapter, ReceiveWithLengthZeroTakesTheCountFromTheFirstByte) {
   adapter_.execute("eeprom 40 05 AA BB CC DD EE FF");
   openLink();
-  EXPECT_EQ(command({0x24, 0xA1, 0x00, 0x00, 0x40}),
-            (Bytes{0x22, 0x05, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE}));
+  EXPECT_EQ(command({0x24, 0xA1, 0x00, 0x00, 0x40}), (Bytes{0x14, 0x01}));
+  EXPECT_EQ(nextFrame(), (Bytes{0x22, 0x05, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE}));
 }
+
+// The transmit part is reported first, with the count of bytes written, then the data; a
+// transfer that fails on the bus is reported by its error frame alone.
+struct TransmitReceiveCase {
+  const char* name;
+  const char* fault;  // the bus fault for the transfer, or nullptr
+  Bytes command;
+  std::vector<Bytes> frames;
+};
+
+class FrameAdapterTransmitReceive : public FrameSession,
+                                    public testing::WithParamInterface<TransmitReceiveCase> {};
+
+TEST_P(FrameAdapterTransmitReceive, ReportsEachPartInOrder) {
+  const TransmitReceiveCase& c = GetParam();
+  adapter_.execute("eeprom 20 61 62 63 64");
+  openLink();
+  if (c.fault != nullptr) {
+    adapter_.execute(std::string("fault ") + c.fault + " once");
+  }
+  std::vector<Bytes> frames{command(c.command)};
+  for (Bytes next = nextFrame(); !next.empty(); next = nextFrame(1500)) {
+    frames.push_back(next);
+  }
+  EXPECT_EQ(frames, c.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, FrameAdapterTransmitReceive,
+    testing::Values(TransmitReceiveCase{"PointerThenRead",
+                                        nullptr,
+                                        {0x24, 0xA1, 0x00, 0x03, 0x21},
+                                        {{0x14, 0x01}, {0x22, 0x62, 0x63, 0x64}}},
+                    TransmitReceiveCase{"CountOfEveryByteWritten",
+                                        nullptr,
+                                        {0x24, 0xA1, 0x00, 0x01, 0x21, 0x41, 0x42},
+                                        {{0x14, 0x03}, {0x22, 0x64}}},
+                    TransmitReceiveCase{"ReadLongerThanOneFrame",
+                                        nullptr,
+                                        {0x24, 0xA1, 0x00, 0x12, 0x20},
+                                        {{0x14, 0x01},
+                                         {0x22, 0x61, 0x62, 0x63, 0x64, 0xFF, 0xFF, 0xFF, 0xFF,
+                                          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+                                         {0x22, 0xFF, 0xFF}}},
+                    TransmitReceiveCase{
+                        "AddressNobodyAnswers", nullptr, {0x24, 0x51, 0x00, 0x01, 0x00}, {{0x82}}},
+                    TransmitReceiveCase{"BusFaultOnTheWrite",
+                                        "arbitration",
+                                        {0x25, 0xA0, 0x00, 0x01, 0x20},
+                                        {{0x83}}}),
+    platform::testing::caseName);
 
 TEST_F(FrameAdapter, TransmitThenReceiveWithoutStopLeavesTheReceiveToContinue) {
   adapter_.execute("eeprom 10 61 62 63");
   openLink();
-  EXPECT_EQ(command({0x25, 0xA0, 0x00, 0x01, 0x10}), (Bytes{0x22, 0x61}));
+  EXPECT_EQ(command({0x25, 0xA0, 0x00, 0x01, 0x10}), (Bytes{0x14, 0x01}));
+  EXPECT_EQ(nextFrame(), (Bytes{0x22, 0x61}));
   EXPECT_EQ(command({0x23, 0xFF, 0x00, 0x02, 0x01, 0x01}), (Bytes{0x22, 0x62, 0x63}));
 }
 
@@ -295,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
                     199,
                     {0x24, 0xA1, 0x00, 0x01, 0x00},
                     logFrame("Unknown Cmd 24")},
-        VersionCase{"TransmitReceiveOn200", 200, {0x25, 0xA0, 0x00, 0x01, 0x00}, {0x22, 0xFF}}),
+        VersionCase{"TransmitReceiveOn200", 200, {0x25, 0xA0, 0x00, 0x01, 0x00}, {0x14, 0x01}}),
     platform::testing::caseName);
 
 }  // namespace

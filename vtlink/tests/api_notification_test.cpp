@@ -73,6 +73,21 @@ TEST_F(NotificationTest, CallbackSeesTheRecordAlreadyUpdated) {
   EXPECT_EQ(gSeen[1].event, I2C_EV_MASTER_RX_COMPLETE);
   EXPECT_EQ(gSeen[1].record.MasterRxMsgPresent, 1u);
   EXPECT_EQ(gSeen[1].record.MasterRxMsgSize, 2u);
+
+  // The transmit part of a transmit-then-receive: its count is in the record at 280, and the
+  // operation is still running.
+  const uint8_t pointer[3] = {0x10, 0x20, 0x30};
+  ASSERT_EQ(I2CMasterTxRx(0xA0, pointer, 3, 1, 1), I2C_OK);
+  adapter_->sendFrame({0x14, 0x03});
+  ASSERT_TRUE(tickUntil([&] { return gSeen.size() == 3; }));
+  EXPECT_EQ(gSeen[2].event, I2C_EV_MASTER_TX_COMPLETE);
+  EXPECT_EQ(gSeen[2].record.MasterTxByteCount, 3u);
+  EXPECT_EQ(gSeen[2].record.MasterStatus, I2C_MASTER_BUSY);
+  adapter_->sendFrame({0x22, 0x7E});
+  ASSERT_TRUE(tickUntil([&] { return gSeen.size() == 4; }));
+  EXPECT_EQ(gSeen[3].event, I2C_EV_MASTER_RX_COMPLETE);
+  EXPECT_EQ(gSeen[3].record.MasterRxMsgSize, 1u);
+  EXPECT_EQ(gSeen[3].record.MasterTxByteCount, 3u);
 }
 
 TEST_F(NotificationTest, WithoutMessageOrCallbackEventsAreDroppedButRecorded) {

@@ -18,6 +18,9 @@
 namespace vtlink_test {
 namespace {
 
+const std::vector<uint32_t> kTransmitThenReceive{I2C_EV_MASTER_TX_COMPLETE,
+                                                 I2C_EV_MASTER_RX_COMPLETE};
+
 class SimFaultTest : public LinkTest {
  protected:
   static constexpr int kSimPort = 8;
@@ -52,11 +55,13 @@ class SimFaultTest : public LinkTest {
     return takeEvents();
   }
 
-  // Reads eight bytes from `at` and expects exactly their own data and one 281.
+  // Reads eight bytes from `at` and expects exactly their own data, after one 280 for the
+  // pointer and one 281.
   void expectOwnRead(std::uint8_t at) {
     const uint8_t pointer[1] = {at};
     ASSERT_EQ(I2CMasterTxRx(0xA0, pointer, 1, 8, 1), I2C_OK);
-    EXPECT_EQ(eventsWithin(2000), std::vector<uint32_t>{I2C_EV_MASTER_RX_COMPLETE});
+    EXPECT_EQ(eventsWithin(2000), kTransmitThenReceive);
+    EXPECT_EQ(status().MasterTxByteCount, 1u);
     Bytes got(16, 0);
     ASSERT_EQ(I2CGetMasterRxMsg(16, got.data()), 8u);
     Bytes expected(8);
@@ -73,7 +78,9 @@ class SimFaultTest : public LinkTest {
 struct CorruptedAckCase {
   const char* name;
   std::function<uint32_t()> request;
-  uint32_t event;
+  std::vector<uint32_t> events;
+  // Where a read starts: the pointer the request writes first, else where the EEPROM's is.
+  std::optional<std::uint8_t> pointer = std::nullopt;
 };
 
 class OneCorruptedAcknowledgement : public SimFaultTest,
@@ -84,20 +91,29 @@ TEST_P(OneCorruptedAcknowledgement, RunsTheCommandOnceAndEndsItOnce) {
   const std::uint8_t pointerBefore = eeprom().pointer();
   ASSERT_EQ(sim_->execute("fault corrupt once"), "ok fault corrupt once");
   ASSERT_EQ(GetParam().request(), I2C_OK);
-  EXPECT_EQ(eventsWithin(2000), std::vector<uint32_t>{GetParam().event});
+  EXPECT_EQ(eventsWithin(2000), GetParam().events);
   EXPECT_EQ(sim_->execute("faults"), "ok faults none") << "the fault was not used";
   EXPECT_TRUE(logged(2, "Data Link: Invalid ACK Received, Requesting ACK Repeat."));
-  if (GetParam().event == I2C_EV_MASTER_RX_COMPLETE) {
+  if (GetParam().events.back() == I2C_EV_MASTER_RX_COMPLETE) {
     EXPECT_EQ(status().MasterRxMsgSize, 8u);
-    EXPECT_EQ(eeprom().pointer(), static_cast<std::uint8_t>(pointerBefore + 8)) << "read once";
+    EXPECT_EQ(eeprom().pointer(),
+              static_cast<std::uint8_t>(GetParam().pointer.value_or(pointerBefore) + 8))
+        << "read once";
   }
   expectOwnRead(0x80);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, OneCorruptedAcknowledgement,
-    ::testing::Values(CorruptedAckCase{"Receive", [] { return I2CMasterRx(0xA0, 8, 1); },
-                                       I2C_EV_MASTER_RX_COMPLETE},
+    ::testing::Values(CorruptedAckCase{"Receive",
+                                       [] { return I2CMasterRx(0xA0, 8, 1); },
+                                       {I2C_EV_MASTER_RX_COMPLETE}},
+                      CorruptedAckCase{"TransmitThenReceive",
+                                       [] {
+                                         static const uint8_t pointer[1] = {0x40};
+                                         return I2CMasterTxRx(0xA0, pointer, 1, 8, 1);
+                                       },
+                                       kTransmitThenReceive, 0x40},
                       CorruptedAckCase{"Transmit",
                                        [] {
                                          static const uint8_t data[17] = {
@@ -105,10 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                                              0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F};
                                          return I2CMasterTx(0xA0, data, sizeof data, 1);
                                        },
-                                       I2C_EV_MASTER_TX_COMPLETE},
+                                       {I2C_EV_MASTER_TX_COMPLETE}},
                       CorruptedAckCase{"GeneralCallChange",
                                        [] { return I2CChangeSlaveGCEnable(1); },
-                                       I2C_EV_SLAVE_GC_CHANGED}),
+                                       {I2C_EV_SLAVE_GC_CHANGED}}),
     platform::testing::caseName);
 
 // A lost acknowledgement: the adapter's answer stands for it, and the next request is taken

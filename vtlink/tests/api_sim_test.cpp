@@ -39,15 +39,21 @@ class SimulatorLink : public ::testing::Test {
     platform::Loop::current().destroyWindow(window_);
   }
 
-  // Runs the loop until the event arrives, and forgets the events before it.
-  bool waitFor(uint32_t event) {
+  // Runs the loop until the event arrives and returns the events up to and including it (none
+  // when it did not come); later ones stay.
+  std::vector<uint32_t> eventsUntil(uint32_t event) {
     const bool arrived = platform::Loop::current().runUntil(
         [&] { return std::find(events_.begin(), events_.end(), event) != events_.end(); }, 15000);
-    if (arrived) {
-      events_.erase(events_.begin(), std::find(events_.begin(), events_.end(), event) + 1);
+    if (!arrived) {
+      return {};
     }
-    return arrived;
+    const auto end = std::find(events_.begin(), events_.end(), event) + 1;
+    std::vector<uint32_t> taken(events_.begin(), end);
+    events_.erase(events_.begin(), end);
+    return taken;
   }
+  // Runs the loop until the event arrives, and forgets the events before it.
+  bool waitFor(uint32_t event) { return !eventsUntil(event).empty(); }
 
   std::string log() const { return platform::testing::readFile(logPath_); }
 
@@ -79,7 +85,12 @@ TEST_F(SimulatorLink, EepromRoundTripSlaveReceiveAndClose) {
   ASSERT_TRUE(waitFor(I2C_EV_MASTER_TX_COMPLETE));
   const uint8_t pointer[] = {0x20};
   ASSERT_EQ(I2CMasterTxRx(0xA0, pointer, 1, 5, 1), 0u);
-  ASSERT_TRUE(waitFor(I2C_EV_MASTER_RX_COMPLETE));
+  // The pointer's write is reported before the data.
+  ASSERT_EQ(eventsUntil(I2C_EV_MASTER_RX_COMPLETE),
+            (std::vector<uint32_t>{I2C_EV_MASTER_TX_COMPLETE, I2C_EV_MASTER_RX_COMPLETE}));
+  I2CLinkRecord afterRead{};
+  ASSERT_EQ(I2CGetStatus(&afterRead), 0u);
+  EXPECT_EQ(afterRead.MasterTxByteCount, 1u);
   uint8_t readBack[8] = {};
   ASSERT_EQ(I2CGetMasterRxMsg(sizeof readBack, readBack), 5u);
   EXPECT_EQ(std::vector<uint8_t>(readBack, readBack + 5),

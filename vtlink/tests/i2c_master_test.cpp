@@ -366,6 +366,105 @@ INSTANTIATE_TEST_SUITE_P(
                                        {0x25, 0xA0, 0x00, 0x04, 0x00, 0x10}}),
     platform::testing::caseName);
 
+// A transmit-then-receive reports its transmit part (280, with the adapter's count) before the
+// data, and is still running until its receive part ends it.
+TEST_F(MasterTest, TransmitThenReceiveIsStillRunningBetweenItsTwoEvents) {
+  openLink();
+  const Bytes pointer{0x10, 0x20, 0x30};
+  ASSERT_EQ(I2CMasterTxRx(0xA0, pointer.data(), 3, 4, 1), I2C_OK);
+  adapter_->sendFrame({0x14, 0x03});
+  EXPECT_EQ(collectUntil(I2C_EV_MASTER_TX_COMPLETE),
+            std::vector<uint32_t>{I2C_EV_MASTER_TX_COMPLETE});
+  EXPECT_TRUE(logged(1, "I2C Link: Master Tx Complete."));
+  I2CLinkRecord seen = status();
+  EXPECT_EQ(seen.MasterTxByteCount, 3u);
+  EXPECT_EQ(seen.MasterStatus, I2C_MASTER_BUSY);
+  EXPECT_EQ(seen.MasterRxMsgPresent, 0u);
+  // Taken now, a request would end with the data of this one.
+  EXPECT_EQ(I2CMasterRx(0xA0, 4, 1), I2C_ERR_BUSY);
+  EXPECT_EQ(I2CMasterTx(0xA0, pointer.data(), 1, 1), I2C_ERR_BUSY);
+
+  adapter_->sendFrame({0x22, 0xA1, 0xB2, 0xC3, 0xD4});
+  EXPECT_EQ(collectUntil(I2C_EV_MASTER_RX_COMPLETE),
+            std::vector<uint32_t>{I2C_EV_MASTER_RX_COMPLETE});
+  seen = status();
+  EXPECT_EQ(seen.MasterStatus, I2C_EV_MASTER_RX_COMPLETE);
+  EXPECT_EQ(seen.MasterTxByteCount, 3u);
+  Bytes out(8, 0);
+  ASSERT_EQ(I2CGetMasterRxMsg(8, out.data()), 4u);
+  EXPECT_EQ(Bytes(out.begin(), out.begin() + 4), (Bytes{0xA1, 0xB2, 0xC3, 0xD4}));
+  EXPECT_EQ(I2CMasterRx(0xA0, 4, 1), I2C_OK);
+}
+
+// What the adapter may answer a transmit-then-receive with, and the events that make of it:
+// each part reported once and in order, whatever the adapter repeats.
+struct TransmitReceiveCase {
+  const char* name;
+  std::vector<Bytes> frames;  // one after another
+  std::vector<uint32_t> events;
+  uint32_t txCount;  // MasterTxByteCount after the last frame
+  bool copyDropped;  // a transmit report came again and was dropped
+};
+
+class TransmitReceive : public MasterTest,
+                        public ::testing::WithParamInterface<TransmitReceiveCase> {};
+
+TEST_P(TransmitReceive, ReportsEachPartOnceInOrder) {
+  const TransmitReceiveCase& c = GetParam();
+  openLink();
+  // The count of a transfer before it must not show through.
+  answerTransmitBlocks();
+  const Bytes earlier = counting(5);
+  ASSERT_EQ(I2CMasterTx(0xA0, earlier.data(), 5, 1), I2C_OK);
+  ASSERT_TRUE(tickUntilEvent(I2C_EV_MASTER_TX_COMPLETE));
+  adapter_->onCommand = nullptr;
+
+  const Bytes pointer{0x10, 0x20};
+  ASSERT_EQ(I2CMasterTxRx(0xA0, pointer.data(), 2, 2, 1), I2C_OK);
+  std::vector<uint32_t> events;
+  for (const Bytes& frame : c.frames) {
+    const int acks = adapter_->hostAcks();
+    adapter_->sendFrame(frame);
+    tick(4);
+    EXPECT_EQ(adapter_->hostAcks(), acks + 1) << "every answer is acknowledged";
+    for (uint32_t event : takeEvents()) {
+      events.push_back(event);
+    }
+  }
+  EXPECT_EQ(events, c.events);
+  const I2CLinkRecord seen = status();
+  EXPECT_EQ(seen.MasterStatus, c.events.back());
+  EXPECT_EQ(seen.MasterTxByteCount, c.txCount);
+  EXPECT_EQ(logged(2, "I2C Link: NOTICE - Stale Adapter Frame Dropped (0X14)."), c.copyDropped);
+  EXPECT_EQ(I2CMasterRx(0xA0, 4, 1), I2C_OK) << "the operation has ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Master, TransmitReceive,
+    ::testing::Values(TransmitReceiveCase{"Data",
+                                          {{0x14, 0x02}, {0x22, 0x61, 0x62}},
+                                          {I2C_EV_MASTER_TX_COMPLETE, I2C_EV_MASTER_RX_COMPLETE},
+                                          2,
+                                          false},
+                      TransmitReceiveCase{"ReadNotAcknowledged",
+                                          {{0x14, 0x02}, {0x82}},
+                                          {I2C_EV_MASTER_TX_COMPLETE, I2C_EV_SLAVE_NACK},
+                                          2,
+                                          false},
+                      TransmitReceiveCase{
+                          "WriteNotAcknowledged", {{0x82}}, {I2C_EV_SLAVE_NACK}, 0, false},
+                      TransmitReceiveCase{"TransmitReportRepeated",
+                                          {{0x14, 0x02}, {0x14, 0x02}, {0x22, 0x61, 0x62}},
+                                          {I2C_EV_MASTER_TX_COMPLETE, I2C_EV_MASTER_RX_COMPLETE},
+                                          2,
+                                          true},
+                      TransmitReceiveCase{"TransmitReportAfterTheEnd",
+                                          {{0x14, 0x02}, {0x22, 0x61, 0x62}, {0x14, 0x02}},
+                                          {I2C_EV_MASTER_TX_COMPLETE, I2C_EV_MASTER_RX_COMPLETE},
+                                          2,
+                                          true}),
+    platform::testing::caseName);
+
 TEST_F(MasterTest, ReceiveCompletesWhenTheExpectedLengthArrived) {
   openLink();
   ASSERT_EQ(I2CMasterRx(0xA0, 10, 1), I2C_OK);
