@@ -70,11 +70,15 @@ void TForm1::SendCurrentMessage() {
     startWatchdog();
     return;
   }
+  // A write without data still goes out: its first block carries the address alone. The
+  // library refuses a null data pointer, which an empty vector may give, whatever the length.
+  static constexpr std::uint8_t kNoData = 0;
+  const std::uint8_t* data =
+      message.TransmitBytes.empty() ? &kNoData : message.TransmitBytes.data();
   const std::uint32_t result =
       message.IsRead
           ? I2CMasterRxExt(message.Address, message.ByteCount(), kReceiveNack, message.DoStop)
-          : I2CMasterTx(message.Address, message.TransmitBytes.data(), message.ByteCount(),
-                        message.DoStop);
+          : I2CMasterTx(message.Address, data, message.ByteCount(), message.DoStop);
   if (result == I2C_OK) {
     DataBox.setText(sendingStatusText(message));
     return;

@@ -198,5 +198,45 @@ TEST_P(BatchRunTest, WritesTheCommandsAndSavesTheBytesRead) {
 INSTANTIATE_TEST_SUITE_P(Lists, BatchRunTest, ::testing::ValuesIn(kCases),
                          platform::testing::caseName);
 
+// A write without data asks whether a device answers at an address: on a frame model its first
+// block carries the address alone, on an ASCII model "/T" has no data.
+struct EmptyWriteCase {
+  std::string name;
+  std::string simModel;
+  std::string model;
+  bool frames;
+  std::string wire;  // the messages only
+};
+
+void PrintTo(const EmptyWriteCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class EmptyWriteTest : public BatchRunFixture, public ::testing::TestWithParam<EmptyWriteCase> {};
+
+TEST_P(EmptyWriteTest, GoesOutAndCompletes) {
+  const EmptyWriteCase& c = GetParam();
+  ASSERT_TRUE(sim_.start({.model = c.simModel, .port = kPort})) << sim_.failure();
+  const auto list = writeList("probe.iml", {"$A0,W,Y,$0000,", "$50,W,Y,$0000,"});
+  ASSERT_TRUE(program_.start(batchArguments({c.model, "COM3"}, list))) << program_.failure();
+  // The device at 50 never answers: the list runs to its end, with one error report.
+  ASSERT_EQ(program_.finish(kRunLimit), 1) << runReport();
+
+  const std::string trace = program_.trace();
+  const std::string wire = c.frames ? hostFrames(trace, kPort) : hostWireText(trace, kPort);
+  EXPECT_NE(wire.find(c.wire), std::string::npos) << wire;
+  const std::vector<std::string> sending = {
+      "<<Sending [Start][xA0+W][stoP]>>", "<<I2C Master Tx Complete>>",
+      "<<Sending [Start][x50+W][stoP]>>", "<<Addressed Slave Not Acknowledging>>"};
+  const std::vector<std::string> status = c.frames ? frameStatus(sending) : asciiStatus(sending);
+  EXPECT_EQ(statusFrom(program_.statusLines(), "<<Attempting to Open"), status) << runReport();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, EmptyWriteTest,
+    ::testing::Values(EmptyWriteCase{"vantor", "vantor", "VANTOR", true, "[11 A1][11 51]"},
+                      EmptyWriteCase{"qx", "qx", "VANTOR/QX", false, R"(/DA0\r/T\r/D50\r/T\r)"}),
+    platform::testing::caseName);
+
 }  // namespace
 }  // namespace msgcenter::testing
