@@ -481,6 +481,9 @@ class TForm1 : public ui::TForm, private adapters::LinkStepHost {
   void openWithProgram(ui::TOpenDialog& dialog, const std::string& folder,
                        const std::string& errorCaption);
   void showListFileWarning(const std::string& text);
+  // A data folder a file dialog starts in, made when it does not exist yet; a folder that cannot
+  // be made is reported, and the dialog starts where the file system lets it.
+  std::string preparedFolder(const std::string& folder);
   void noteUnattendedFailure();
 
   // The link: the steps of a sequence carried out in order, a failure handled as its step says;

@@ -4,6 +4,7 @@
 // adapter stops answering. The sequences are the lists of msgcenter/rules/link_sequences.h,
 // carried out by the ASCII link (adapters/ascii_link.h).
 
+#include "adapters/data_folder.h"
 #include "adapters/port_search.h"
 #include "adapters/resync.h"
 #include "msgcenter/main_window.h"
@@ -38,10 +39,18 @@ void TForm1::OpenLinkBtnClick() {
 }
 
 void TForm1::OpenFrameLink() {
+  const LinkOptions options = linkOptions();
+  // The library cannot open a log file in a folder that is not there.
+  if (options.CreateLogFile) {
+    if (const std::optional<std::string> problem = adapters::prepareFolder(State.LogFilesFolder)) {
+      loseLink(adapters::framedWarning(*problem));
+      return;
+    }
+  }
   State.LogFilePath = logFilePath(State.LogFilesFolder);
   const int port = adapters::portNumberOfEntry(ComPortListBox.SelectedText());
   State.LinkRecord =
-      frameLinkRecord(SelectedModel(), static_cast<std::uint8_t>(port), linkOptions(),
+      frameLinkRecord(SelectedModel(), static_cast<std::uint8_t>(port), options,
                       State.LogFilePath.c_str(), adapters::LibraryEventRoute::callBack());
   frameLinkOpened_ = true;
   if (I2COpen(ui::Application().Handle(), 0, &State.LinkRecord) != I2C_OK) {

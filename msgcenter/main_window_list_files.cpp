@@ -30,7 +30,7 @@ void TForm1::MenuFileOpenListClick() {
     OpenDialog1.setFileName(State.AutoLoadFileName);
   } else {
     if (OpenDialog1.InitialDir().empty()) {
-      OpenDialog1.setInitialDir(State.MessageListFolder);
+      OpenDialog1.setInitialDir(preparedFolder(State.MessageListFolder));
     }
     if (!OpenDialog1.execute()) {
       return;
@@ -133,7 +133,7 @@ void TForm1::MenuFileSaveListClick() {
 }
 
 void TForm1::MenuFileSaveListAsClick() {
-  SaveDialog1.setInitialDir(State.MessageListFolder);
+  SaveDialog1.setInitialDir(preparedFolder(State.MessageListFolder));
   if (!SaveDialog1.execute()) {
     return;
   }

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "adapters/data_folder.h"
 #include "msgcenter/info_windows.h"
 #include "msgcenter/main_window.h"
 #include "msgcenter/program_windows.h"
@@ -129,7 +130,7 @@ void TForm1::AutomationScripts1Click() {
 void TForm1::openWithProgram(ui::TOpenDialog& dialog, const std::string& folder,
                              const std::string& errorCaption) {
   if (dialog.InitialDir().empty()) {
-    dialog.setInitialDir(folder);
+    dialog.setInitialDir(preparedFolder(folder));
   }
   if (!dialog.execute()) {
     return;
@@ -143,6 +144,13 @@ void TForm1::openWithProgram(ui::TOpenDialog& dialog, const std::string& folder,
   if (!started) {
     ui::messageBox("Cannot Start a Program for the File (" + started.text() + ")", errorCaption);
   }
+}
+
+std::string TForm1::preparedFolder(const std::string& folder) {
+  if (const std::optional<std::string> problem = adapters::prepareFolder(folder)) {
+    ui::messageBox(*problem, std::string(adapters::kWarningCaption));
+  }
+  return folder;
 }
 
 void TForm1::MenuFileExitClick() {

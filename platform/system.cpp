@@ -49,6 +49,34 @@ std::string dataFolder() {
   return "";
 }
 
+Status createFolders(const std::string& folder) {
+  std::string path;
+  std::size_t start = 0;
+  while (start < folder.size()) {
+    const std::size_t slash = folder.find('/', start);
+    const std::size_t end = slash == std::string::npos ? folder.size() : slash;
+    path = folder.substr(0, end);
+    start = end + 1;
+    if (path.empty()) {
+      continue;  // the root
+    }
+    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+      return Status::fromErrno("mkdir " + path);
+    }
+  }
+  if (path.empty()) {
+    return Status::success();
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    return Status::fromErrno("stat " + path);
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    return Status::failure(ENOTDIR, "mkdir " + path);
+  }
+  return Status::success();
+}
+
 Status openWithAssociatedProgram(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {

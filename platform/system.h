@@ -11,6 +11,10 @@ namespace platform {
 // when neither is set.
 std::string dataFolder();
 
+// Creates `folder` and every folder above it that is missing, as mkdir -p does; success when it
+// exists already or is "" (the current folder). A file in the way is a failure.
+Status createFolders(const std::string& folder);
+
 // Opens a file with its associated program (xdg-open); an executable file is run directly.
 Status openWithAssociatedProgram(const std::string& path);
 
