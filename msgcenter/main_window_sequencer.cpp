@@ -207,8 +207,12 @@ void TForm1::ResumeAfterOpen() {
   if (messageWasOut) {
     MasterTxBtn.setCaption("Stop");
   }
+  const bool openedByCommandLine = std::exchange(State.AutoOpenPending, false);
   if (State.NextStep == DeferredStep::AutoSendPending || messageWasOut) {
     scheduleStep(State.NextStep);
+  } else if (openedByCommandLine && State.AutoExitMode && console_ != nullptr) {
+    // Without a window no one will send: the run saves, closes the link and ends.
+    startExitChain();
   }
 }
 

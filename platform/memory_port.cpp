@@ -19,6 +19,7 @@ struct MemoryPort::Shared {
   std::deque<std::uint8_t> toHost;
   std::vector<MemoryPort::Run> fromHostRuns;  // what the host wrote, at the rates it wrote at
   bool farSideGone = false;
+  bool writesFail = false;
   bool hostOpen = false;
   LineSettings settings;
   bool dtr = false;
@@ -72,7 +73,7 @@ class MemoryLine final : public detail::Line {
 
   Status write(const std::uint8_t* data, std::size_t n, Millis) override {
     std::lock_guard lock(shared_->m);
-    if (shared_->farSideGone) {
+    if (shared_->farSideGone || shared_->writesFail) {
       return Status::failure(EIO, "write");
     }
     std::vector<MemoryPort::Run>& runs = shared_->fromHostRuns;
@@ -186,6 +187,11 @@ MemoryPort::~MemoryPort() {
   std::lock_guard lock(shared_->m);
   shared_->farSideGone = true;
   shared_->arrived.notify_all();
+}
+
+void MemoryPort::setWritesFail(bool fail) {
+  std::lock_guard lock(shared_->m);
+  shared_->writesFail = fail;
 }
 
 void MemoryPort::write(const std::uint8_t* data, std::size_t n) {

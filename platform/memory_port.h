@@ -32,6 +32,9 @@ class MemoryPort {
   };
   std::vector<Run> readRuns();
 
+  // From now on the host's writes fail (EIO), as they do when a driver refuses them.
+  void setWritesFail(bool fail);
+
   // What the host did with its side.
   bool hostOpen() const;
   LineSettings hostSettings() const;

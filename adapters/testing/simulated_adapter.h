@@ -30,6 +30,7 @@ class SimulatedAdapter {
   sim::Adapter& attach(const std::string& simModel, int portNumber);
   bool attached() const { return adapter_.has_value(); }
   sim::Adapter& adapter() { return *adapter_; }
+  sim::MemoryTransport& line() { return *line_; }
 
   // Lets `ms` of virtual time pass in steps of 2 ms; after each step the loop takes what is
   // waiting and the reader's hand-overs of what the adapter sent have run.

@@ -30,9 +30,7 @@ TForm1& LinkWindowTest::startWithList(std::vector<std::string> arguments,
   TForm1& window = start(std::move(arguments));
   choosePort9();
   fillList(rows);
-  window.DataBox.OnChange = [this, &window] {
-    statusChanges_.push_back({platform::now(), window.DataBox.Text()});
-  };
+  startRecordingStatus(window);
   return window;
 }
 
@@ -43,6 +41,16 @@ TForm1& LinkWindowTest::startLinked(std::vector<std::string> arguments,
   EXPECT_TRUE(passUntil([&window] { return window.CloseLinkBtn.Enabled(); }, 5000))
       << "the link did not open: " << window.DataBox.Text();
   return window;
+}
+
+void LinkWindowTest::startRecordingStatus(TForm1& window) {
+  // The window's own handler (the console of a run without a window) still runs.
+  window.DataBox.OnChange = [this, &window, own = window.DataBox.OnChange] {
+    statusChanges_.push_back({platform::now(), window.DataBox.Text()});
+    if (own) {
+      own();
+    }
+  };
 }
 
 std::vector<std::string> LinkWindowTest::statusLines() const {

@@ -24,6 +24,8 @@ class LinkWindowTest : public MainWindowTest {
   // The simulated adapter of `simModel` ("vantor", "qx", ...) on port 9.
   sim::Adapter& attachSimulator(const std::string& simModel);
   sim::Adapter& adapter() { return simulated_.adapter(); }
+  // The in-memory line between the window and the adapter.
+  platform::MemoryPort& line() { return simulated_.line().port(); }
 
   // Lets `ms` of virtual time pass in small steps; after each step the loop takes what is
   // waiting and the reader's hand-overs of what the adapter sent have run.
@@ -39,6 +41,8 @@ class LinkWindowTest : public MainWindowTest {
   // Clicks Send and waits until the list has ended (the button reads "Send" again).
   void sendList(platform::Millis limitMs = 30000);
 
+  // Records every change of the status line from now on, with its time.
+  void startRecordingStatus(TForm1& window);
   // Every status line text since the link was opened, in order, each once per change, and
   // when (virtual time) it was shown.
   struct StatusChange {

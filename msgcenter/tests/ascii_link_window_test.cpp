@@ -218,6 +218,47 @@ TEST_F(LinkWindowTest, AResynchronisedLinkResumesAfterTheOutstandingMessage) {
   EXPECT_EQ(w.State.RunReports.ExitStatus(), 1) << "the outstanding message's outcome is unknown";
 }
 
+// A watchdog already running keeps its period when it is started again: a message sent after
+// Stop, or the close command, while an earlier message is still unanswered does not put off the
+// expiry of the wait that began first.
+struct RestartCase {
+  std::string name;
+  bool closeInsteadOfSend;
+};
+
+class WatchdogStartedAgain : public LinkWindowTest,
+                             public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(WatchdogStartedAgain, ExpiresFiveSecondsAfterTheFirstMessage) {
+  sim::Adapter& adapter = attachSimulator("qx");
+  TForm1& w = startLinked({"VANTOR/QX", "COM9"}, {"A0|W|00,01,|Y|0"});
+  adapter.execute("fault silence on");
+  clearStatusLines();
+  const platform::Millis sent = platform::now();
+  w.MasterTxBtn.click();
+  pass(1000);
+  if (GetParam().closeInsteadOfSend) {
+    pass(1000);
+    w.CloseLinkBtn.click();
+  } else {
+    w.MasterTxBtn.click();  // Stop
+    pass(1000);
+    w.MasterTxBtn.click();  // Send: the message goes out again
+  }
+  ASSERT_TRUE(passUntil([&] { return w.OpenLinkBtn.Enabled(); }, 10000)) << w.DataBox.Text();
+  const platform::Millis expired = timeOf("<< TIME-OUT");
+  ASSERT_GE(expired, 0) << "Stop and Close Link give up at the next expiry";
+  // The expiry closes the port (a reset, 100 ms, the close, 100 ms) before the line shows.
+  EXPECT_GE(expired - sent, 5000);
+  EXPECT_LE(expired - sent, 5000 + 200 + 10);
+  EXPECT_EQ(messages().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, WatchdogStartedAgain,
+                         ::testing::Values(RestartCase{"SendAfterStop", false},
+                                           RestartCase{"CloseLinkWithAMessageOut", true}),
+                         platform::testing::caseName);
+
 TEST_F(LinkWindowTest, TheMonitorBoxIsSentAtOnceOnAnOpenLink) {
   attachSimulator("qx");
   WireTrace wire;

@@ -126,5 +126,80 @@ INSTANTIATE_TEST_SUITE_P(
                 kWriteThenRead}),
     platform::testing::caseName);
 
+// AUTOOPEN and AUTOEXIT without AUTOSEND. Without a window no one is there to send: once the
+// link is open the run saves its list, closes the link and ends. Every way the link can close
+// (the library's close, "/CCC", a "/C" that cannot be written) ends the run the same way, at
+// Timer1's next tick after "<<Link Closed>>".
+struct OpenOnlyCase {
+  std::string name;
+  std::string simModel;
+  Strings arguments;
+  bool closeCannotBeWritten;
+};
+
+class OpenOnlyRun : public LinkWindowTest, public ::testing::WithParamInterface<OpenOnlyCase> {
+ protected:
+  Strings arguments() {
+    Strings arguments = GetParam().arguments;
+    for (const std::string& keyword :
+         {"AUTOLOAD=" + writeFile("list.iml", kWriteThenRead), "AUTOSAVE=" + path("saved.iml"),
+          std::string("AUTOOPEN"), std::string("AUTOEXIT")}) {
+      arguments.push_back(keyword);
+    }
+    return arguments;
+  }
+  std::ostringstream console_;
+};
+
+TEST_P(OpenOnlyRun, WithoutAWindowSavesClosesAndEndsWithZero) {
+  attachSimulator(GetParam().simModel);
+  windows_.emplace(arguments());
+  form().runUnattended(console_);
+  form().show();
+  startRecordingStatus(form());
+  ASSERT_TRUE(passUntil([this] { return form().CloseLinkBtn.Enabled(); }, 5000))
+      << form().DataBox.Text();
+  if (GetParam().closeCannotBeWritten) {
+    line().setWritesFail(true);
+  }
+  ASSERT_TRUE(passUntil([] { return ui::Application().Terminated(); }, 30000))
+      << "the run did not end: " << form().DataBox.Text();
+  const platform::Millis ended = platform::now();
+  EXPECT_EQ(ui::Application().ExitCode(), 0);
+  EXPECT_EQ(consoleTextsOf(console_.str()).back(), "<<Link Closed>>");
+  const platform::Millis closed = timeOf("<<Link Closed>>");
+  ASSERT_GE(closed, 0);
+  EXPECT_GE(ended - closed, 100) << "ends at Timer1's next tick, not inside the close";
+  EXPECT_LE(ended - closed, 110);
+  EXPECT_EQ(platform::testing::readFile(path("saved.iml")), kWriteThenRead);
+  EXPECT_EQ(messages(), Strings{});
+}
+
+// With a window the user is there: the link stays open for them, as the command line asked.
+using OpenOnlyWindowRun = OpenOnlyRun;
+TEST_P(OpenOnlyWindowRun, LeavesTheLinkOpen) {
+  attachSimulator(GetParam().simModel);
+  windows_.emplace(arguments());
+  form().show();
+  ASSERT_TRUE(passUntil([this] { return form().CloseLinkBtn.Enabled(); }, 5000))
+      << form().DataBox.Text();
+  pass(10000);
+  EXPECT_FALSE(ui::Application().Terminated());
+  EXPECT_EQ(form().DataBox.Text(), "<<Link Open>>");
+  form().CloseLinkBtn.click();
+  pass(1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, OpenOnlyRun,
+    ::testing::Values(OpenOnlyCase{"FrameLibraryClose", "vantor", kFrame, false},
+                      OpenOnlyCase{"AsciiCloseComplete", "qx", kAscii, false},
+                      OpenOnlyCase{"AsciiCloseCannotBeWritten", "qx", kAscii, true}),
+    platform::testing::caseName);
+INSTANTIATE_TEST_SUITE_P(Runs, OpenOnlyWindowRun,
+                         ::testing::Values(OpenOnlyCase{"Frame", "vantor", kFrame, false},
+                                           OpenOnlyCase{"Ascii", "qx", kAscii, false}),
+                         platform::testing::caseName);
+
 }  // namespace
 }  // namespace msgcenter::testing
