@@ -198,6 +198,25 @@ TEST_P(BatchRunTest, WritesTheCommandsAndSavesTheBytesRead) {
 INSTANTIATE_TEST_SUITE_P(Lists, BatchRunTest, ::testing::ValuesIn(kCases),
                          platform::testing::caseName);
 
+// AUTOOPEN and AUTOEXIT without AUTOSEND: without a window no one is there to send, so the run
+// saves its list, closes the link and ends.
+TEST(OpenOnly, EndsByItselfWithZero) {
+  struct Run : BatchRunFixture {
+    void check() {
+      ASSERT_TRUE(sim_.start({.model = "vantor", .port = kPort})) << sim_.failure();
+      ASSERT_TRUE(
+          program_.start({"VANTOR", "COM3", "AUTOLOAD=" + sample("eeprom-write-read.iml").string(),
+                          "AUTOOPEN", "AUTOSAVE=" + savedList().string(), "AUTOEXIT"}))
+          << program_.failure();
+      ASSERT_EQ(program_.finish(kRunLimit), 0) << runReport();
+      EXPECT_EQ(statusFrom(program_.statusLines(), "<<Attempting to Open"), frameStatus({}));
+      EXPECT_EQ(platform::testing::readFile(savedList()),
+                platform::testing::readFile(sample("eeprom-write-read.iml")));
+    }
+  } run;
+  run.check();
+}
+
 // A write without data asks whether a device answers at an address: on a frame model its first
 // block carries the address alone, on an ASCII model "/T" has no data.
 struct EmptyWriteCase {
