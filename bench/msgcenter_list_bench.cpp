@@ -87,7 +87,7 @@ std::string listFileOf(int messages) {
                   (i * 7) & 0xFF, (i * 13) & 0xFF);
     rows.push_back({std::to_string(i + 1), "A0", "W", data, "Y", std::to_string(i % 10)});
   }
-  return msgcenter::formatListFile(rows, false, false).bytes;
+  return msgcenter::formatListFile(rows, false, false).Bytes;
 }
 
 int viewRows(ui::TStringGrid& grid) {

@@ -61,16 +61,16 @@ void TEditMsgDlg::VisibleOKBtnClick() {
   const DataCellsText data = dataTextOfCells(MsgStrGrid.Rows(kDataRow));
   // A read carries no data: its cells are hidden, and a refusal would point at a cell the user
   // cannot see.
-  if (data.refusedCell && !message_.IsRead) {
-    makeDataCellCurrent(*data.refusedCell);
+  if (data.RefusedCell && !message_.IsRead) {
+    makeDataCellCurrent(*data.RefusedCell);
     MsgStrGrid.setFocus();
-    ui::messageDlg(std::string(data.tooManyBytes ? kTooManyBytesWarning : kInvalidDataWarning),
+    ui::messageDlg(std::string(data.TooManyBytes ? kTooManyBytesWarning : kInvalidDataWarning),
                    ui::mtWarning, ui::mbOK);
     return;
   }
   message_.Delay = delayOfIndex(std::max(PostDelayListBox.ItemIndex(), 0));
   message_.ReadCount = readCountOfIndex(std::max(BytesToReadListBox.ItemIndex(), 0));
-  message_.Data = data.text;
+  message_.Data = data.Text;
   OKBtn.click();
 }
 

@@ -158,32 +158,32 @@ void TForm1::placeControls() {
   Label1.setTop(DataBox.Top() + 4);
 
   MainWindowWidths widths;
-  widths.window = Width();
-  widths.openLinkBtn = OpenLinkBtn.Width();
-  widths.masterTxBtn = MasterTxBtn.Width();
-  widths.closeLinkBtn = CloseLinkBtn.Width();
-  widths.beepOnGrpBoxLeft = BeepOnGrpBox.Left();
-  widths.beepOnGrpBox = BeepOnGrpBox.Width();
-  widths.stopOnGrpBoxLeft = StopOnGrpBox.Left();
-  widths.stopOnGrpBox = StopOnGrpBox.Width();
-  widths.grid = MsgStrGrid.Width();
+  widths.Window = Width();
+  widths.OpenLinkBtn = OpenLinkBtn.Width();
+  widths.MasterTxBtn = MasterTxBtn.Width();
+  widths.CloseLinkBtn = CloseLinkBtn.Width();
+  widths.BeepOnGrpBoxLeft = BeepOnGrpBox.Left();
+  widths.BeepOnGrpBox = BeepOnGrpBox.Width();
+  widths.StopOnGrpBoxLeft = StopOnGrpBox.Left();
+  widths.StopOnGrpBox = StopOnGrpBox.Width();
+  widths.Grid = MsgStrGrid.Width();
   for (int col = 0; col < kMessageColumns; ++col) {
-    widths.gridColumns[static_cast<std::size_t>(col)] = MsgStrGrid.ColWidths(col);
+    widths.GridColumns[static_cast<std::size_t>(col)] = MsgStrGrid.ColWidths(col);
   }
-  widths.autoRepeat = AutoRepeat.Width();
-  widths.sendOnAlertVisible = SendOnAlert.Visible();
+  widths.AutoRepeat = AutoRepeat.Width();
+  widths.SendOnAlertVisible = SendOnAlert.Visible();
   const MainWindowLayout layout = layoutMainWindow(widths);
 
-  OpenLinkBtn.setLeft(layout.openLinkBtnLeft);
-  MasterTxBtn.setLeft(layout.masterTxBtnLeft);
-  CloseLinkBtn.setLeft(layout.closeLinkBtnLeft);
-  BeepOnGrpBox.setVisible(layout.beepOnGrpBoxVisible);
-  StopOnGrpBox.setVisible(layout.stopOnGrpBoxVisible);
-  MsgStrGrid.setColWidths(kDataColumn, layout.dataColumnWidth);
-  ResizeBtn.setVisible(layout.resizeBtnVisible);
-  AutoRepeat.setLeft(layout.autoRepeatLeft);
+  OpenLinkBtn.setLeft(layout.OpenLinkBtnLeft);
+  MasterTxBtn.setLeft(layout.MasterTxBtnLeft);
+  CloseLinkBtn.setLeft(layout.CloseLinkBtnLeft);
+  BeepOnGrpBox.setVisible(layout.BeepOnGrpBoxVisible);
+  StopOnGrpBox.setVisible(layout.StopOnGrpBoxVisible);
+  MsgStrGrid.setColWidths(kDataColumn, layout.DataColumnWidth);
+  ResizeBtn.setVisible(layout.ResizeBtnVisible);
+  AutoRepeat.setLeft(layout.AutoRepeatLeft);
   if (SendOnAlert.Visible()) {
-    SendOnAlert.setLeft(layout.sendOnAlertLeft);
+    SendOnAlert.setLeft(layout.SendOnAlertLeft);
   }
   BeepOnBusError.setTop(BeepOnAlert.Visible() ? 90 : 72);
   BeepOnGrpBox.setHeight(BeepOnAlert.Visible() ? 112 : 94);
@@ -198,7 +198,7 @@ void TForm1::placeControls() {
   // The column titles stay over their columns.
   const int stopColumnLeft = MsgStrGrid.Left() + 1 + MsgStrGrid.ColWidths(0) +
                              MsgStrGrid.ColWidths(1) + MsgStrGrid.ColWidths(2) +
-                             layout.dataColumnWidth;
+                             layout.DataColumnWidth;
   Label9.setLeft(stopColumnLeft + 2);
   Label7.setWidth(std::clamp(stopColumnLeft - Label7.Left() - 2, 0, kDataTitleWidth));
   Label8.setLeft(stopColumnLeft + MsgStrGrid.ColWidths(kStopColumn) + 2);

@@ -40,24 +40,24 @@ void TForm1::MenuFileOpenListClick() {
 
   BusyCursor busy;
   const ListFileReadResult result = readListFile(fileName);
-  switch (result.failure) {
+  switch (result.Failure) {
     case ListFileReadFailure::CannotOpen:
       noteUnattendedFailure();
-      ui::messageBox(std::string(readFailureMessage(result.failure)),
+      ui::messageBox(std::string(readFailureMessage(result.Failure)),
                      std::string(kListFileErrorCaption));
       return;
     case ListFileReadFailure::InvalidHeader:
       noteUnattendedFailure();
-      ui::messageDlg(std::string(readFailureMessage(result.failure)), ui::mtWarning, ui::mbOK);
+      ui::messageDlg(std::string(readFailureMessage(result.Failure)), ui::mtWarning, ui::mbOK);
       return;
     case ListFileReadFailure::CannotRead:
     case ListFileReadFailure::None:
       break;
   }
-  if (!result.contents.version) {
+  if (!result.Contents.Version) {
     // A read error before the header: the list stays as it was.
     noteUnattendedFailure();
-    ui::messageBox(std::string(readFailureMessage(result.failure)),
+    ui::messageBox(std::string(readFailureMessage(result.Failure)),
                    std::string(kListFileErrorCaption));
     SaveDialog1.setFileName(fileName);
     return;
@@ -66,14 +66,14 @@ void TForm1::MenuFileOpenListClick() {
   ClearMessageList();
   // Row by row, each followed by EnsureSpareRow, as the grid grows by one row at a time.
   int row = 0;
-  for (const MessageRow& message : result.contents.rows) {
+  for (const MessageRow& message : result.Contents.Rows) {
     for (int col = kAddressColumn; col < kMessageColumns; ++col) {
       MsgStrGrid.setCells(col, row, message[static_cast<std::size_t>(col)]);
     }
     EnsureSpareRow();
     ++row;
   }
-  for (const ListFileOption option : result.contents.options) {
+  for (const ListFileOption option : result.Contents.Options) {
     switch (option) {
       case ListFileOption::AutoRepeatOn:
       case ListFileOption::AutoRepeatOff:
@@ -87,9 +87,9 @@ void TForm1::MenuFileOpenListClick() {
     }
   }
 
-  if (result.failure == ListFileReadFailure::CannotRead) {
+  if (result.Failure == ListFileReadFailure::CannotRead) {
     noteUnattendedFailure();
-    ui::messageBox(std::string(readFailureMessage(result.failure)),
+    ui::messageBox(std::string(readFailureMessage(result.Failure)),
                    std::string(kListFileErrorCaption));
   } else if (isOccupied(MsgStrGrid.Rows(0))) {
     MsgStrGrid.setRow(0);
@@ -98,7 +98,7 @@ void TForm1::MenuFileOpenListClick() {
     setCaption(captionWithListFile(fileName));
   }
   SaveDialog1.setFileName(fileName);
-  if (const std::optional<std::string> warning = listFileWarning(result.contents)) {
+  if (const std::optional<std::string> warning = listFileWarning(result.Contents)) {
     showListFileWarning(*warning);
   }
 }
@@ -117,10 +117,10 @@ void TForm1::MenuFileSaveListClick() {
       MsgStrGrid.RowCount(),
       [this](int row) { return std::span<const std::string>(MsgStrGrid.Rows(row)); },
       AutoRepeat.Checked(), SendOnAlert.Checked());
-  const ListFileWriteResult result = writeListFile(fileName, text.bytes);
-  if (result.failure != ListFileWriteFailure::None) {
+  const ListFileWriteResult result = writeListFile(fileName, text.Bytes);
+  if (result.Failure != ListFileWriteFailure::None) {
     noteUnattendedFailure();
-    ui::messageBox(std::string(writeFailureMessage(result.failure)),
+    ui::messageBox(std::string(writeFailureMessage(result.Failure)),
                    std::string(kListFileErrorCaption));
     return;
   }

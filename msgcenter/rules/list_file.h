@@ -37,28 +37,28 @@ enum class ListFileOption { AutoRepeatOn, AutoRepeatOff, SendOnIntOn, SendOnIntO
 
 struct ListFileContents {
   // None until a header was read: without one, the list is to stay as it was.
-  std::optional<ListFileVersion> version;
+  std::optional<ListFileVersion> Version;
   // Columns 1 to 5 of each message, in file order; column 0 is left to the grid, which keeps
   // its own numbers.
-  std::vector<MessageRow> rows;
+  std::vector<MessageRow> Rows;
   // The option lines in file order; later ones override earlier ones.
-  std::vector<ListFileOption> options;
+  std::vector<ListFileOption> Options;
   // False when the file (or a Ctrl-Z) ended before "End of Sequence": the rows read so far
   // are kept.
-  bool endOfSequence = false;
+  bool EndOfSequence = false;
   // Rows whose data field was longer than the reader takes, so only its start was kept.
-  std::vector<int> cutRows;
+  std::vector<int> CutRows;
 };
 
 enum class ListFileReadFailure { None, CannotOpen, InvalidHeader, CannotRead };
 
 struct ListFileReadResult {
-  ListFileReadFailure failure = ListFileReadFailure::None;
+  ListFileReadFailure Failure = ListFileReadFailure::None;
   // The system error behind CannotOpen and CannotRead, for the log.
-  platform::Status status;
+  platform::Status Status;
   // After CannotRead: what was read before the error (the list is replaced only when the
   // header had been read). After CannotOpen or InvalidHeader: nothing, and the list stays.
-  ListFileContents contents;
+  ListFileContents Contents;
 };
 
 // Reads a list file. Reading stops at "End of Sequence", at a Ctrl-Z byte and at the end of the
@@ -71,10 +71,10 @@ ListFileReadResult parseListFile(std::string_view bytes);
 ListFileReadResult readListFile(const std::function<long(std::span<char>)>& readSome);
 
 struct ListFileText {
-  std::string bytes;
-  int messageCount = 0;
+  std::string Bytes;
+  int MessageCount = 0;
   // Messages after the first kMaxListFileMessages, which the file does not carry.
-  int messagesLeftOut = 0;
+  int MessagesLeftOut = 0;
 };
 
 // The message line of a row, without its line end.
@@ -89,8 +89,8 @@ ListFileText formatListFile(std::span<const MessageRow> rows, bool autoRepeat, b
 enum class ListFileWriteFailure { None, CannotOpen, CannotWrite };
 
 struct ListFileWriteResult {
-  ListFileWriteFailure failure = ListFileWriteFailure::None;
-  platform::Status status;
+  ListFileWriteFailure Failure = ListFileWriteFailure::None;
+  platform::Status Status;
 };
 
 // Creates or truncates the file and writes the bytes.

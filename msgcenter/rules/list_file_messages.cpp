@@ -62,21 +62,21 @@ std::string_view writeFailureMessage(ListFileWriteFailure failure) {
 
 std::optional<std::string> listFileWarning(const ListFileContents& contents) {
   std::string text;
-  if (contents.version && !contents.endOfSequence) {
+  if (contents.Version && !contents.EndOfSequence) {
     addLine(text,
             "The file ends before \"End of Sequence\": the messages before its end are "
             "loaded.");
   }
-  if (!contents.cutRows.empty()) {
+  if (!contents.CutRows.empty()) {
     const std::string limit =
-        std::to_string(contents.version == ListFileVersion::V1 ? kMaxDataFieldV1 : kMaxDataFieldV2);
-    addLine(text, "The data of " + messagesPhrase(contents.cutRows) + " is longer than the " +
+        std::to_string(contents.Version == ListFileVersion::V1 ? kMaxDataFieldV1 : kMaxDataFieldV2);
+    addLine(text, "The data of " + messagesPhrase(contents.CutRows) + " is longer than the " +
                       limit + " characters a list file line carries: only the first " + limit +
                       " are loaded.");
   }
   std::vector<int> oversized;
-  for (std::size_t row = 0; row < contents.rows.size(); ++row) {
-    if (exceedsMessageLimit(contents.rows[row])) {
+  for (std::size_t row = 0; row < contents.Rows.size(); ++row) {
+    if (exceedsMessageLimit(contents.Rows[row])) {
       oversized.push_back(static_cast<int>(row));
     }
   }
@@ -94,13 +94,13 @@ std::optional<std::string> listFileWarning(const ListFileContents& contents) {
 }
 
 std::optional<std::string> leftOutWarning(const ListFileText& text) {
-  if (text.messagesLeftOut == 0) {
+  if (text.MessagesLeftOut == 0) {
     return std::nullopt;
   }
   return "Only the first " + std::to_string(kMaxListFileMessages) +
          " messages were saved: a list file carries at most " +
          std::to_string(kMaxListFileMessages) + ". The other " +
-         std::to_string(text.messagesLeftOut) + " are still in the list.";
+         std::to_string(text.MessagesLeftOut) + " are still in the list.";
 }
 
 std::string captionWithListFile(const std::string& path) {

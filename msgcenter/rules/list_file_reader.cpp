@@ -76,8 +76,8 @@ class ListFileParser {
       takeLine();
     }
     done_ = true;
-    if (!result_.contents.version) {
-      result_.failure = ListFileReadFailure::InvalidHeader;
+    if (!result_.Contents.Version) {
+      result_.Failure = ListFileReadFailure::InvalidHeader;
     }
   }
 
@@ -96,7 +96,7 @@ class ListFileParser {
       line = line.substr(0, comment);
     }
     if (!line.empty()) {
-      if (!result_.contents.version) {
+      if (!result_.Contents.Version) {
         takeHeader(line);
       } else {
         takeBodyLine(line);
@@ -107,10 +107,10 @@ class ListFileParser {
 
   void takeHeader(std::string_view line) {
     if (line == kListFileHeaderV2) {
-      result_.contents.version = ListFileVersion::V2;
+      result_.Contents.Version = ListFileVersion::V2;
       places_ = &kPlacesV2;
     } else if (line == kListFileHeaderV1) {
-      result_.contents.version = ListFileVersion::V1;
+      result_.Contents.Version = ListFileVersion::V1;
       places_ = &kPlacesV1;
     } else {
       done_ = true;  // finish() reports the wrong header
@@ -118,18 +118,18 @@ class ListFileParser {
   }
 
   void takeBodyLine(std::string_view line) {
-    ListFileContents& contents = result_.contents;
+    ListFileContents& contents = result_.Contents;
     if (line == kEndOfSequence) {
-      contents.endOfSequence = true;
+      contents.EndOfSequence = true;
       done_ = true;
     } else if (line == "AutoRepeat = ON") {
-      contents.options.push_back(ListFileOption::AutoRepeatOn);
+      contents.Options.push_back(ListFileOption::AutoRepeatOn);
     } else if (line == "AutoRepeat = OFF") {
-      contents.options.push_back(ListFileOption::AutoRepeatOff);
+      contents.Options.push_back(ListFileOption::AutoRepeatOff);
     } else if (line == "SendOnInt = ON") {
-      contents.options.push_back(ListFileOption::SendOnIntOn);
+      contents.Options.push_back(ListFileOption::SendOnIntOn);
     } else if (line == "SendOnInt = OFF") {
-      contents.options.push_back(ListFileOption::SendOnIntOff);
+      contents.Options.push_back(ListFileOption::SendOnIntOff);
     } else {
       takeMessage(line);
     }
@@ -138,8 +138,8 @@ class ListFileParser {
   // No field is checked: whatever the line holds goes into the cells.
   void takeMessage(std::string_view line) {
     const FieldPlaces& places = *places_;
-    ListFileContents& contents = result_.contents;
-    MessageRow& row = contents.rows.emplace_back();
+    ListFileContents& contents = result_.Contents;
+    MessageRow& row = contents.Rows.emplace_back();
     const std::uint32_t address = parseDollarHex(field(line, 0, kAddressLength)).value_or(0);
     row[kAddressColumn] = adapters::hexText(address, 2);
     row[kDirectionColumn] = field(line, places.direction, 1);
@@ -148,7 +148,7 @@ class ListFileParser {
     row[kDelayColumn] = std::to_string(delay);
     row[kDataColumn] = field(line, places.data, places.maxData);
     if (line.size() > places.data + places.maxData) {
-      contents.cutRows.push_back(static_cast<int>(contents.rows.size()) - 1);
+      contents.CutRows.push_back(static_cast<int>(contents.Rows.size()) - 1);
     }
   }
 
@@ -175,8 +175,8 @@ ListFileReadResult readListFile(const std::function<long(std::span<char>)>& read
     const long count = readSome(buffer);
     if (count < 0) {
       ListFileReadResult result = parser.take();
-      result.failure = ListFileReadFailure::CannotRead;
-      result.status = platform::Status::fromErrno("read");
+      result.Failure = ListFileReadFailure::CannotRead;
+      result.Status = platform::Status::fromErrno("read");
       return result;
     }
     if (count == 0 ||
@@ -190,16 +190,16 @@ ListFileReadResult readListFile(const std::function<long(std::span<char>)>& read
 
 ListFileReadResult readListFile(const std::string& path) {
   ListFileReadResult refused;
-  refused.failure = ListFileReadFailure::CannotOpen;
+  refused.Failure = ListFileReadFailure::CannotOpen;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    refused.status = platform::Status::fromErrno("open");
+    refused.Status = platform::Status::fromErrno("open");
     return refused;
   }
   // A folder opens for reading on Linux, but it is not a file that can be read.
   struct stat info {};
   if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    refused.status = S_ISDIR(info.st_mode) ? platform::Status::failure(EISDIR, "open")
+    refused.Status = S_ISDIR(info.st_mode) ? platform::Status::failure(EISDIR, "open")
                                            : platform::Status::fromErrno("fstat");
     ::close(fd);
     return refused;

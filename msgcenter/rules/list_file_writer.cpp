@@ -51,23 +51,23 @@ ListFileText formatListFile(int rowCount,
                             const std::function<std::span<const std::string>(int)>& rowAt,
                             bool autoRepeat, bool sendOnInt) {
   ListFileText text;
-  appendLine(text.bytes, kListFileHeaderV2);
+  appendLine(text.Bytes, kListFileHeaderV2);
   for (int row = 0; row < rowCount; ++row) {
     const std::span<const std::string> cells = rowAt(row);
     if (!isOccupied(cells)) {
       break;
     }
-    if (text.messageCount == kMaxListFileMessages) {
-      ++text.messagesLeftOut;
+    if (text.MessageCount == kMaxListFileMessages) {
+      ++text.MessagesLeftOut;
       continue;
     }
-    appendMessageLine(text.bytes, cells);
-    text.bytes += kLineEnd;
-    ++text.messageCount;
+    appendMessageLine(text.Bytes, cells);
+    text.Bytes += kLineEnd;
+    ++text.MessageCount;
   }
-  appendLine(text.bytes, autoRepeat ? "AutoRepeat = ON" : "AutoRepeat = OFF");
-  appendLine(text.bytes, sendOnInt ? "SendOnInt = ON" : "SendOnInt = OFF");
-  appendLine(text.bytes, kEndOfSequence);
+  appendLine(text.Bytes, autoRepeat ? "AutoRepeat = ON" : "AutoRepeat = OFF");
+  appendLine(text.Bytes, sendOnInt ? "SendOnInt = ON" : "SendOnInt = OFF");
+  appendLine(text.Bytes, kEndOfSequence);
   return text;
 }
 
@@ -81,8 +81,8 @@ ListFileWriteResult writeListFile(const std::string& path, std::string_view byte
   ListFileWriteResult result;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
-    result.failure = ListFileWriteFailure::CannotOpen;
-    result.status = platform::Status::fromErrno("open");
+    result.Failure = ListFileWriteFailure::CannotOpen;
+    result.Status = platform::Status::fromErrno("open");
     return result;
   }
   while (!bytes.empty()) {
@@ -91,8 +91,8 @@ ListFileWriteResult writeListFile(const std::string& path, std::string_view byte
       continue;
     }
     if (written <= 0) {
-      result.failure = ListFileWriteFailure::CannotWrite;
-      result.status = written < 0 ? platform::Status::fromErrno("write")
+      result.Failure = ListFileWriteFailure::CannotWrite;
+      result.Status = written < 0 ? platform::Status::fromErrno("write")
                                   : platform::Status::failure(EIO, "write");
       ::close(fd);
       return result;
@@ -101,8 +101,8 @@ ListFileWriteResult writeListFile(const std::string& path, std::string_view byte
   }
   // A network or full file system may report a lost write only here.
   if (::close(fd) != 0) {
-    result.failure = ListFileWriteFailure::CannotWrite;
-    result.status = platform::Status::fromErrno("close");
+    result.Failure = ListFileWriteFailure::CannotWrite;
+    result.Status = platform::Status::fromErrno("close");
   }
   return result;
 }

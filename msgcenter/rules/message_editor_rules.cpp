@@ -85,12 +85,12 @@ DataCellsText dataTextOfCells(std::span<const std::string> cells) {
     const std::optional<std::uint8_t> value = dataCellValue(cells[i]);
     if (!value || i >= static_cast<std::size_t>(kDataCells)) {
       // A byte that does not fit would otherwise be dropped without a word.
-      result.refusedCell = static_cast<int>(i);
-      result.tooManyBytes = value.has_value();
+      result.RefusedCell = static_cast<int>(i);
+      result.TooManyBytes = value.has_value();
       return result;
     }
-    result.text += adapters::hexText(*value, 2);
-    result.text += ',';
+    result.Text += adapters::hexText(*value, 2);
+    result.Text += ',';
   }
   return result;
 }

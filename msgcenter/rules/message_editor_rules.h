@@ -46,12 +46,12 @@ std::optional<std::uint8_t> dataCellValue(std::string_view cell);
 
 struct DataCellsText {
   // Two upper-case hex digits and a comma per byte, for the cells before the first empty one.
-  std::string text;
+  std::string Text;
   // The first cell that is not a byte, or the first byte beyond kDataCells; none when the
   // text is complete.
-  std::optional<int> refusedCell;
+  std::optional<int> RefusedCell;
   // True when refusedCell holds a valid byte that does not fit in a message.
-  bool tooManyBytes = false;
+  bool TooManyBytes = false;
 };
 // The editor's OK: reads the cells up to the first empty one.
 DataCellsText dataTextOfCells(std::span<const std::string> cells);

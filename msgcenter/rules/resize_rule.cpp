@@ -16,31 +16,31 @@ bool fitsInWindow(int left, int width, int windowWidth) {
 
 MainWindowLayout layoutMainWindow(const MainWindowWidths& widths) {
   MainWindowLayout layout;
-  const int quarter = widths.window / 4;
-  layout.openLinkBtnLeft = quarter - widths.openLinkBtn / 2;
-  layout.masterTxBtnLeft = 2 * quarter - widths.masterTxBtn / 2;
-  layout.closeLinkBtnLeft = 3 * quarter - widths.closeLinkBtn / 2;
+  const int quarter = widths.Window / 4;
+  layout.OpenLinkBtnLeft = quarter - widths.OpenLinkBtn / 2;
+  layout.MasterTxBtnLeft = 2 * quarter - widths.MasterTxBtn / 2;
+  layout.CloseLinkBtnLeft = 3 * quarter - widths.CloseLinkBtn / 2;
 
-  layout.beepOnGrpBoxVisible =
-      fitsInWindow(widths.beepOnGrpBoxLeft, widths.beepOnGrpBox, widths.window);
-  layout.stopOnGrpBoxVisible =
-      fitsInWindow(widths.stopOnGrpBoxLeft, widths.stopOnGrpBox, widths.window);
+  layout.BeepOnGrpBoxVisible =
+      fitsInWindow(widths.BeepOnGrpBoxLeft, widths.BeepOnGrpBox, widths.Window);
+  layout.StopOnGrpBoxVisible =
+      fitsInWindow(widths.StopOnGrpBoxLeft, widths.StopOnGrpBox, widths.Window);
 
-  const std::array<int, 6>& columns = widths.gridColumns;
+  const std::array<int, 6>& columns = widths.GridColumns;
   // A grid squeezed narrower than its other columns shows no data column rather than a negative
   // width.
-  layout.dataColumnWidth =
-      std::max(0, widths.grid - (columns[0] + columns[1] + columns[2] + columns[4] + columns[5]) -
+  layout.DataColumnWidth =
+      std::max(0, widths.Grid - (columns[0] + columns[1] + columns[2] + columns[4] + columns[5]) -
                       kGridChrome);
 
-  layout.resizeBtnVisible = !layout.beepOnGrpBoxVisible;
+  layout.ResizeBtnVisible = !layout.BeepOnGrpBoxVisible;
 
-  const int half = widths.window / 2;
-  if (widths.sendOnAlertVisible) {
-    layout.autoRepeatLeft = half - widths.autoRepeat;
-    layout.sendOnAlertLeft = half;
+  const int half = widths.Window / 2;
+  if (widths.SendOnAlertVisible) {
+    layout.AutoRepeatLeft = half - widths.AutoRepeat;
+    layout.SendOnAlertLeft = half;
   } else {
-    layout.autoRepeatLeft = half - widths.autoRepeat / 2;
+    layout.AutoRepeatLeft = half - widths.AutoRepeat / 2;
   }
   return layout;
 }

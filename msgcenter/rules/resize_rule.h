@@ -8,30 +8,30 @@
 namespace msgcenter {
 
 struct MainWindowWidths {
-  int window = 0;  // the window's width, W
-  int openLinkBtn = 0;
-  int masterTxBtn = 0;
-  int closeLinkBtn = 0;
-  int beepOnGrpBoxLeft = 0;
-  int beepOnGrpBox = 0;
-  int stopOnGrpBoxLeft = 0;
-  int stopOnGrpBox = 0;
-  int grid = 0;
-  std::array<int, 6> gridColumns{};  // column 3's own width is not used
-  int autoRepeat = 0;
-  bool sendOnAlertVisible = false;
+  int Window = 0;  // the window's width, W
+  int OpenLinkBtn = 0;
+  int MasterTxBtn = 0;
+  int CloseLinkBtn = 0;
+  int BeepOnGrpBoxLeft = 0;
+  int BeepOnGrpBox = 0;
+  int StopOnGrpBoxLeft = 0;
+  int StopOnGrpBox = 0;
+  int Grid = 0;
+  std::array<int, 6> GridColumns{};  // column 3's own width is not used
+  int AutoRepeat = 0;
+  bool SendOnAlertVisible = false;
 };
 
 struct MainWindowLayout {
-  int openLinkBtnLeft = 0;
-  int masterTxBtnLeft = 0;
-  int closeLinkBtnLeft = 0;
-  bool beepOnGrpBoxVisible = false;
-  bool stopOnGrpBoxVisible = false;
-  int dataColumnWidth = 0;  // grid column 3
-  bool resizeBtnVisible = false;
-  int autoRepeatLeft = 0;
-  int sendOnAlertLeft = 0;  // meaningful only while Send On /INT is visible
+  int OpenLinkBtnLeft = 0;
+  int MasterTxBtnLeft = 0;
+  int CloseLinkBtnLeft = 0;
+  bool BeepOnGrpBoxVisible = false;
+  bool StopOnGrpBoxVisible = false;
+  int DataColumnWidth = 0;  // grid column 3
+  bool ResizeBtnVisible = false;
+  int AutoRepeatLeft = 0;
+  int SendOnAlertLeft = 0;  // meaningful only while Send On /INT is visible
 };
 
 // The width ResizeBtn (">", shown while the Beep On group does not fit) gives the window.

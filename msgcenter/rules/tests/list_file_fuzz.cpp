@@ -33,7 +33,7 @@ ListFileReadResult readInPieces(std::string_view bytes, std::size_t piece) {
 
 ListFileReadResult saveAndLoad(const ListFileReadResult& loaded) {
   return msgcenter::parseListFile(
-      msgcenter::formatListFile(loaded.contents.rows, true, false).bytes);
+      msgcenter::formatListFile(loaded.Contents.Rows, true, false).Bytes);
 }
 
 bool sameAfterSaving(const MessageRow& loaded, const MessageRow& again) {
@@ -53,26 +53,26 @@ bool sameAfterSaving(const MessageRow& loaded, const MessageRow& again) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const ListFileReadResult loaded = msgcenter::parseListFile(bytes);
-  msgcenter::listFileWarning(loaded.contents);
+  msgcenter::listFileWarning(loaded.Contents);
 
   const ListFileReadResult inPieces = readInPieces(bytes, size == 0 ? 1 : 1 + data[0] % 13);
-  check(inPieces.failure == loaded.failure);
-  check(inPieces.contents.rows == loaded.contents.rows);
-  check(inPieces.contents.options == loaded.contents.options);
-  check(inPieces.contents.endOfSequence == loaded.contents.endOfSequence);
+  check(inPieces.Failure == loaded.Failure);
+  check(inPieces.Contents.Rows == loaded.Contents.Rows);
+  check(inPieces.Contents.Options == loaded.Contents.Options);
+  check(inPieces.Contents.EndOfSequence == loaded.Contents.EndOfSequence);
 
-  for (const MessageRow& row : loaded.contents.rows) {
+  for (const MessageRow& row : loaded.Contents.Rows) {
     check(row[msgcenter::kAddressColumn].size() == 2);
     check(row[msgcenter::kDirectionColumn].size() <= 1 && row[msgcenter::kStopColumn].size() <= 1);
     check(row[msgcenter::kDataColumn].size() <= msgcenter::kMaxDataFieldV2);
   }
 
   const ListFileReadResult again = saveAndLoad(loaded);
-  check(again.failure == msgcenter::ListFileReadFailure::None && again.contents.endOfSequence);
-  check(again.contents.rows.size() == loaded.contents.rows.size());
-  for (std::size_t i = 0; i < loaded.contents.rows.size(); ++i) {
-    check(sameAfterSaving(loaded.contents.rows[i], again.contents.rows[i]));
+  check(again.Failure == msgcenter::ListFileReadFailure::None && again.Contents.EndOfSequence);
+  check(again.Contents.Rows.size() == loaded.Contents.Rows.size());
+  for (std::size_t i = 0; i < loaded.Contents.Rows.size(); ++i) {
+    check(sameAfterSaving(loaded.Contents.Rows[i], again.Contents.Rows[i]));
   }
-  check(saveAndLoad(again).contents.rows == again.contents.rows);
+  check(saveAndLoad(again).Contents.Rows == again.Contents.Rows);
   return 0;
 }

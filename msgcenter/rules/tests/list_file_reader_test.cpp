@@ -37,11 +37,11 @@ class ListFileReading : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ListFileReading, FillsTheCellsOfEveryMessage) {
   const ListFileReadResult result = parseListFile(GetParam().bytes);
-  ASSERT_EQ(result.failure, ListFileReadFailure::None);
-  EXPECT_THAT(rowTexts(result.contents.rows), ElementsAreArray(GetParam().rows));
-  EXPECT_THAT(result.contents.options, ElementsAreArray(GetParam().options));
-  EXPECT_EQ(result.contents.endOfSequence, GetParam().endOfSequence);
-  EXPECT_THAT(result.contents.cutRows, ElementsAreArray(GetParam().cutRows));
+  ASSERT_EQ(result.Failure, ListFileReadFailure::None);
+  EXPECT_THAT(rowTexts(result.Contents.Rows), ElementsAreArray(GetParam().rows));
+  EXPECT_THAT(result.Contents.Options, ElementsAreArray(GetParam().options));
+  EXPECT_EQ(result.Contents.EndOfSequence, GetParam().endOfSequence);
+  EXPECT_THAT(result.Contents.CutRows, ElementsAreArray(GetParam().cutRows));
 }
 
 using enum ListFileOption;
@@ -155,10 +155,10 @@ class ListFileHeader : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(ListFileHeader, IsRefusedAndNothingIsRead) {
   const ListFileReadResult result = parseListFile(GetParam().bytes);
-  EXPECT_EQ(result.failure, ListFileReadFailure::InvalidHeader);
-  EXPECT_EQ(result.contents.version, std::nullopt);
-  EXPECT_TRUE(result.contents.rows.empty());
-  EXPECT_TRUE(result.contents.options.empty());
+  EXPECT_EQ(result.Failure, ListFileReadFailure::InvalidHeader);
+  EXPECT_EQ(result.Contents.Version, std::nullopt);
+  EXPECT_TRUE(result.Contents.Rows.empty());
+  EXPECT_TRUE(result.Contents.Options.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,30 +213,30 @@ TEST(ListFile, ChunkBoundariesDoNotMatter) {
   const ListFileReadResult whole = parseListFile(kThreeMessages);
   for (std::size_t chunk : {1u, 2u, 7u}) {
     const ListFileReadResult read = readListFile(ScriptedSource(kThreeMessages, chunk));
-    EXPECT_EQ(read.failure, ListFileReadFailure::None);
-    EXPECT_EQ(rowTexts(read.contents.rows), rowTexts(whole.contents.rows)) << chunk;
-    EXPECT_EQ(read.contents.options, whole.contents.options) << chunk;
-    EXPECT_TRUE(read.contents.endOfSequence) << chunk;
+    EXPECT_EQ(read.Failure, ListFileReadFailure::None);
+    EXPECT_EQ(rowTexts(read.Contents.Rows), rowTexts(whole.Contents.Rows)) << chunk;
+    EXPECT_EQ(read.Contents.Options, whole.Contents.Options) << chunk;
+    EXPECT_TRUE(read.Contents.EndOfSequence) << chunk;
   }
 }
 
 TEST(ListFile, ReadErrorKeepsTheMessagesReadBeforeIt) {
   const std::size_t failAfter = kThreeMessages.find("$40");
   const ListFileReadResult result = readListFile(ScriptedSource(kThreeMessages, 5, failAfter));
-  EXPECT_EQ(result.failure, ListFileReadFailure::CannotRead);
-  EXPECT_EQ(result.status.error, EIO);
-  EXPECT_EQ(result.contents.version, ListFileVersion::V2);
-  EXPECT_THAT(rowTexts(result.contents.rows),
+  EXPECT_EQ(result.Failure, ListFileReadFailure::CannotRead);
+  EXPECT_EQ(result.Status.error, EIO);
+  EXPECT_EQ(result.Contents.Version, ListFileVersion::V2);
+  EXPECT_THAT(rowTexts(result.Contents.Rows),
               ElementsAre("A0|W|01,02,|Y|100", "A0|R|FF,FF,FF,|N|0"));
-  EXPECT_THAT(result.contents.options, ElementsAre(SendOnIntOn));
-  EXPECT_EQ(readFailureMessage(result.failure), "Cannot Read from File!");
+  EXPECT_THAT(result.Contents.Options, ElementsAre(SendOnIntOn));
+  EXPECT_EQ(readFailureMessage(result.Failure), "Cannot Read from File!");
 }
 
 TEST(ListFile, ReadErrorBeforeTheHeaderLeavesTheListAlone) {
   const ListFileReadResult result = readListFile(ScriptedSource(kThreeMessages, 5, 10));
-  EXPECT_EQ(result.failure, ListFileReadFailure::CannotRead);
-  EXPECT_EQ(result.contents.version, std::nullopt);
-  EXPECT_TRUE(result.contents.rows.empty());
+  EXPECT_EQ(result.Failure, ListFileReadFailure::CannotRead);
+  EXPECT_EQ(result.Contents.Version, std::nullopt);
+  EXPECT_TRUE(result.Contents.Rows.empty());
 }
 
 class ListFileOnDisk : public ::testing::Test {
@@ -257,28 +257,28 @@ TEST_F(ListFileOnDisk, ReadsAFileLargerThanOneBuffer) {
   bytes += crlfLines({kEnd});
   ASSERT_GT(bytes.size(), 128u * 1024u);
   const ListFileReadResult result = readListFile(write("big.iml", bytes));
-  EXPECT_EQ(result.failure, ListFileReadFailure::None);
-  EXPECT_EQ(result.contents.rows.size(), 5000u);
-  EXPECT_TRUE(result.contents.endOfSequence);
+  EXPECT_EQ(result.Failure, ListFileReadFailure::None);
+  EXPECT_EQ(result.Contents.Rows.size(), 5000u);
+  EXPECT_TRUE(result.Contents.EndOfSequence);
 }
 
 TEST_F(ListFileOnDisk, MissingFileCannotBeOpened) {
   const ListFileReadResult result = readListFile((folder_.path() / "none.iml").string());
-  EXPECT_EQ(result.failure, ListFileReadFailure::CannotOpen);
-  EXPECT_EQ(result.status.error, ENOENT);
-  EXPECT_EQ(readFailureMessage(result.failure), "Cannot Open Message List File");
+  EXPECT_EQ(result.Failure, ListFileReadFailure::CannotOpen);
+  EXPECT_EQ(result.Status.error, ENOENT);
+  EXPECT_EQ(readFailureMessage(result.Failure), "Cannot Open Message List File");
 }
 
 TEST_F(ListFileOnDisk, FolderCannotBeOpened) {
   const ListFileReadResult result = readListFile(folder_.path().string());
-  EXPECT_EQ(result.failure, ListFileReadFailure::CannotOpen);
-  EXPECT_EQ(result.status.error, EISDIR);
+  EXPECT_EQ(result.Failure, ListFileReadFailure::CannotOpen);
+  EXPECT_EQ(result.Status.error, EISDIR);
 }
 
 // ---- Warnings after a load ---------------------------------------------------------------
 
 TEST(ListFile, CompleteFileGivesNoWarning) {
-  EXPECT_EQ(listFileWarning(parseListFile(kThreeMessages).contents), std::nullopt);
+  EXPECT_EQ(listFileWarning(parseListFile(kThreeMessages).Contents), std::nullopt);
 }
 
 TEST(ListFile, EveryFaultOfALoadedFileIsNamedInOneWarning) {
@@ -288,8 +288,8 @@ TEST(ListFile, EveryFaultOfALoadedFileIsNamedInOneWarning) {
   }
   bytes += crlfLines({"$A0,W,Y,$0000," + std::string(3000, '1')});  // 1000 bytes
   const ListFileReadResult result = parseListFile(bytes);
-  ASSERT_EQ(result.failure, ListFileReadFailure::None);
-  const std::optional<std::string> warning = listFileWarning(result.contents);
+  ASSERT_EQ(result.Failure, ListFileReadFailure::None);
+  const std::optional<std::string> warning = listFileWarning(result.Contents);
   ASSERT_TRUE(warning.has_value());
   EXPECT_EQ(*warning,
             "The file ends before \"End of Sequence\": the messages before its end are loaded.\r"
@@ -303,7 +303,7 @@ TEST(ListFile, EveryFaultOfALoadedFileIsNamedInOneWarning) {
 TEST(ListFile, OneOversizedMessageIsNamedAlone) {
   const ListFileReadResult result = parseListFile(
       crlfLines({kV2, "$A0,W,Y,$0000,", "$A0,R,Y,$0000," + std::string(3000, 'F'), kEnd}));
-  EXPECT_EQ(listFileWarning(result.contents),
+  EXPECT_EQ(listFileWarning(result.Contents),
             "More than 999 data bytes in message 2: a message carries at most 999. It is kept "
             "and saved as loaded, but cannot be edited or sent.");
 }
@@ -311,7 +311,7 @@ TEST(ListFile, OneOversizedMessageIsNamedAlone) {
 TEST(ListFile, CutVersion1DataNamesItsOwnLimit) {
   const ListFileReadResult result =
       parseListFile(crlfLines({kV1, "$A0,W,$0000," + kData128 + "1", kEnd}));
-  EXPECT_THAT(listFileWarning(result.contents).value_or(""),
+  EXPECT_THAT(listFileWarning(result.Contents).value_or(""),
               HasSubstr("The data of message 1 is longer than the 128 characters"));
 }
 

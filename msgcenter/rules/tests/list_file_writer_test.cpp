@@ -24,7 +24,7 @@ TEST(ListFileWriter, WritesHeaderMessagesOptionsAndEndWithCrLf) {
                                         row("A0", "R", "FF,FF,FF,", "N", "0"),
                                         row("40", "W", "", "Y", "60000")};
   const ListFileText text = formatListFile(rows, false, true);
-  EXPECT_EQ(text.bytes,
+  EXPECT_EQ(text.Bytes,
             "Orrin I2C Message List File V2\r\n"
             "$A0,W,Y,$0064,01,02,\r\n"
             "$A0,R,N,$0000,FF,FF,FF,\r\n"
@@ -32,13 +32,13 @@ TEST(ListFileWriter, WritesHeaderMessagesOptionsAndEndWithCrLf) {
             "AutoRepeat = OFF\r\n"
             "SendOnInt = ON\r\n"
             "End of Sequence\r\n");
-  EXPECT_EQ(text.messageCount, 3);
-  EXPECT_EQ(text.messagesLeftOut, 0);
+  EXPECT_EQ(text.MessageCount, 3);
+  EXPECT_EQ(text.MessagesLeftOut, 0);
 }
 
 TEST(ListFileWriter, EmptyListIsHeaderOptionsAndEnd) {
   const std::vector<MessageRow> rows(50);
-  EXPECT_EQ(formatListFile(rows, true, false).bytes,
+  EXPECT_EQ(formatListFile(rows, true, false).Bytes,
             "Orrin I2C Message List File V2\r\nAutoRepeat = ON\r\nSendOnInt = OFF\r\n"
             "End of Sequence\r\n");
 }
@@ -76,16 +76,16 @@ TEST(ListFileWriter, StopsAtTheFirstFreeRow) {
   const std::vector<MessageRow> rows = {row("A0", "W", "", "Y", "0"), MessageRow{},
                                         row("A2", "W", "", "Y", "0")};
   const ListFileText text = formatListFile(rows, false, false);
-  EXPECT_EQ(text.messageCount, 1);
-  EXPECT_EQ(text.bytes.find("$A2"), std::string::npos);
+  EXPECT_EQ(text.MessageCount, 1);
+  EXPECT_EQ(text.Bytes.find("$A2"), std::string::npos);
 }
 
 TEST(ListFileWriter, CarriesAtMost65536MessagesAndSaysSo) {
   const std::vector<MessageRow> rows(kMaxListFileMessages + 2, row("A0", "W", "01,", "Y", "0"));
   const ListFileText text = formatListFile(rows, false, false);
-  EXPECT_EQ(text.messageCount, 65536);
-  EXPECT_EQ(text.messagesLeftOut, 2);
-  EXPECT_EQ(parseListFile(text.bytes).contents.rows.size(), 65536u);
+  EXPECT_EQ(text.MessageCount, 65536);
+  EXPECT_EQ(text.MessagesLeftOut, 2);
+  EXPECT_EQ(parseListFile(text.Bytes).Contents.Rows.size(), 65536u);
   EXPECT_EQ(leftOutWarning(text),
             "Only the first 65536 messages were saved: a list file carries at most 65536. The "
             "other 2 are still in the list.");
@@ -107,14 +107,14 @@ class ListFileRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 TEST_P(ListFileRoundTrip, LoadsTheSameCellsAndOptions) {
   const RoundTripCase& c = GetParam();
   const ListFileReadResult read =
-      parseListFile(formatListFile(c.rows, c.autoRepeat, c.sendOnInt).bytes);
-  ASSERT_EQ(read.failure, ListFileReadFailure::None);
-  EXPECT_EQ(read.contents.version, ListFileVersion::V2);
-  EXPECT_THAT(rowTexts(read.contents.rows), ElementsAreArray(rowTexts(c.rows)));
+      parseListFile(formatListFile(c.rows, c.autoRepeat, c.sendOnInt).Bytes);
+  ASSERT_EQ(read.Failure, ListFileReadFailure::None);
+  EXPECT_EQ(read.Contents.Version, ListFileVersion::V2);
+  EXPECT_THAT(rowTexts(read.Contents.Rows), ElementsAreArray(rowTexts(c.rows)));
   using enum ListFileOption;
-  EXPECT_THAT(read.contents.options, ElementsAreArray({c.autoRepeat ? AutoRepeatOn : AutoRepeatOff,
+  EXPECT_THAT(read.Contents.Options, ElementsAreArray({c.autoRepeat ? AutoRepeatOn : AutoRepeatOff,
                                                        c.sendOnInt ? SendOnIntOn : SendOnIntOff}));
-  EXPECT_TRUE(read.contents.endOfSequence);
+  EXPECT_TRUE(read.Contents.EndOfSequence);
 }
 
 INSTANTIATE_TEST_SUITE_P(ListFileWriter, ListFileRoundTrip,
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(ListFileWriter, ListFileRoundTrip,
 TEST(ListFileWriter, Version1FileIsSavedAsVersion2) {
   const ListFileReadResult v1 =
       parseListFile(crlfLines({kListFileHeaderV1, "$A0,W,$01F4,10,20,", kEndOfSequence}));
-  EXPECT_EQ(formatListFile(v1.contents.rows, false, false).bytes,
+  EXPECT_EQ(formatListFile(v1.Contents.Rows, false, false).Bytes,
             crlfLines({kListFileHeaderV2, "$A0,W,Y,$01F4,10,20,", "AutoRepeat = OFF",
                        "SendOnInt = OFF", kEndOfSequence}));
 }
@@ -155,11 +155,11 @@ TEST(ListFileWriter, ShortLineSurvivesTwoRoundTrips) {
   const ListFileReadResult first =
       parseListFile(crlfLines({kListFileHeaderV2, "$B0", kEndOfSequence}));
   const ListFileReadResult second =
-      parseListFile(formatListFile(first.contents.rows, false, false).bytes);
+      parseListFile(formatListFile(first.Contents.Rows, false, false).Bytes);
   const ListFileReadResult third =
-      parseListFile(formatListFile(second.contents.rows, false, false).bytes);
-  EXPECT_THAT(rowTexts(second.contents.rows), ElementsAreArray({"B0| || |0"}));
-  EXPECT_EQ(rowTexts(third.contents.rows), rowTexts(second.contents.rows));
+      parseListFile(formatListFile(second.Contents.Rows, false, false).Bytes);
+  EXPECT_THAT(rowTexts(second.Contents.Rows), ElementsAreArray({"B0| || |0"}));
+  EXPECT_EQ(rowTexts(third.Contents.Rows), rowTexts(second.Contents.Rows));
 }
 
 // ---- Files ------------------------------------------------------------------------------
@@ -167,11 +167,11 @@ TEST(ListFileWriter, ShortLineSurvivesTwoRoundTrips) {
 TEST(ListFileWriter, WritesTheBytesAndReplacesAnOlderFile) {
   platform::testing::TempDir folder;
   const std::string path = (folder.path() / "list.iml").string();
-  ASSERT_EQ(writeListFile(path, std::string(500, 'x')).failure, ListFileWriteFailure::None);
+  ASSERT_EQ(writeListFile(path, std::string(500, 'x')).Failure, ListFileWriteFailure::None);
   const std::string bytes =
-      formatListFile(std::vector{row("A0", "W", "01,", "Y", "0")}, false, false).bytes;
+      formatListFile(std::vector{row("A0", "W", "01,", "Y", "0")}, false, false).Bytes;
   const ListFileWriteResult result = writeListFile(path, bytes);
-  EXPECT_EQ(result.failure, ListFileWriteFailure::None);
+  EXPECT_EQ(result.Failure, ListFileWriteFailure::None);
   EXPECT_EQ(platform::testing::readFile(path), bytes);
 }
 
@@ -179,9 +179,9 @@ TEST(ListFileWriter, FileInAMissingFolderCannotBeOpened) {
   platform::testing::TempDir folder;
   const ListFileWriteResult result =
       writeListFile((folder.path() / "none" / "list.iml").string(), "x");
-  EXPECT_EQ(result.failure, ListFileWriteFailure::CannotOpen);
-  EXPECT_EQ(result.status.error, ENOENT);
-  EXPECT_EQ(writeFailureMessage(result.failure), "Cannot Open File");
+  EXPECT_EQ(result.Failure, ListFileWriteFailure::CannotOpen);
+  EXPECT_EQ(result.Status.error, ENOENT);
+  EXPECT_EQ(writeFailureMessage(result.Failure), "Cannot Open File");
 }
 
 TEST(ListFileWriter, FullDeviceCannotBeWritten) {
@@ -190,9 +190,9 @@ TEST(ListFileWriter, FullDeviceCannotBeWritten) {
   }
   const ListFileWriteResult result =
       writeListFile("/dev/full", "Orrin I2C Message List File V2\r\n");
-  EXPECT_EQ(result.failure, ListFileWriteFailure::CannotWrite);
-  EXPECT_EQ(result.status.error, ENOSPC);
-  EXPECT_EQ(writeFailureMessage(result.failure), "Cannot Write File!");
+  EXPECT_EQ(result.Failure, ListFileWriteFailure::CannotWrite);
+  EXPECT_EQ(result.Status.error, ENOSPC);
+  EXPECT_EQ(writeFailureMessage(result.Failure), "Cannot Write File!");
 }
 
 TEST(ListFileWriter, CaptionNamesTheFileWithoutItsFolder) {

@@ -118,10 +118,10 @@ struct CellsCase {
 class DataCells : public ::testing::TestWithParam<CellsCase> {};
 TEST_P(DataCells, BuildTheDataTextUpToTheFirstEmptyCell) {
   const DataCellsText result = dataTextOfCells(GetParam().cells);
-  EXPECT_EQ(result.refusedCell, GetParam().refusedCell);
-  EXPECT_EQ(result.tooManyBytes, GetParam().tooManyBytes);
-  if (!result.refusedCell) {
-    EXPECT_EQ(result.text, GetParam().text);
+  EXPECT_EQ(result.RefusedCell, GetParam().refusedCell);
+  EXPECT_EQ(result.TooManyBytes, GetParam().tooManyBytes);
+  if (!result.RefusedCell) {
+    EXPECT_EQ(result.Text, GetParam().text);
   }
 }
 

@@ -11,18 +11,18 @@ namespace {
 // of Send On /INT change between cases.
 MainWindowWidths designWidths(int windowWidth, bool sendOnAlertVisible) {
   MainWindowWidths widths;
-  widths.window = windowWidth;
-  widths.openLinkBtn = 75;
-  widths.masterTxBtn = 76;
-  widths.closeLinkBtn = 75;
-  widths.stopOnGrpBoxLeft = 320;
-  widths.stopOnGrpBox = 95;
-  widths.beepOnGrpBoxLeft = 420;
-  widths.beepOnGrpBox = 100;
-  widths.grid = windowWidth - 30;
-  widths.gridColumns = {35, 47, 36, 64, 30, 40};
-  widths.autoRepeat = 81;
-  widths.sendOnAlertVisible = sendOnAlertVisible;
+  widths.Window = windowWidth;
+  widths.OpenLinkBtn = 75;
+  widths.MasterTxBtn = 76;
+  widths.CloseLinkBtn = 75;
+  widths.StopOnGrpBoxLeft = 320;
+  widths.StopOnGrpBox = 95;
+  widths.BeepOnGrpBoxLeft = 420;
+  widths.BeepOnGrpBox = 100;
+  widths.Grid = windowWidth - 30;
+  widths.GridColumns = {35, 47, 36, 64, 30, 40};
+  widths.AutoRepeat = 81;
+  widths.SendOnAlertVisible = sendOnAlertVisible;
   return widths;
 }
 
@@ -37,21 +37,21 @@ class ResizeRule : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(ResizeRule, PlacesAndShowsTheControls) {
   const MainWindowLayout layout = layoutMainWindow(GetParam().widths);
   const MainWindowLayout& expected = GetParam().expected;
-  EXPECT_EQ(layout.openLinkBtnLeft, expected.openLinkBtnLeft);
-  EXPECT_EQ(layout.masterTxBtnLeft, expected.masterTxBtnLeft);
-  EXPECT_EQ(layout.closeLinkBtnLeft, expected.closeLinkBtnLeft);
-  EXPECT_EQ(layout.beepOnGrpBoxVisible, expected.beepOnGrpBoxVisible);
-  EXPECT_EQ(layout.stopOnGrpBoxVisible, expected.stopOnGrpBoxVisible);
-  EXPECT_EQ(layout.dataColumnWidth, expected.dataColumnWidth);
-  EXPECT_EQ(layout.resizeBtnVisible, expected.resizeBtnVisible);
-  EXPECT_EQ(layout.autoRepeatLeft, expected.autoRepeatLeft);
-  if (GetParam().widths.sendOnAlertVisible) {
-    EXPECT_EQ(layout.sendOnAlertLeft, expected.sendOnAlertLeft);
+  EXPECT_EQ(layout.OpenLinkBtnLeft, expected.OpenLinkBtnLeft);
+  EXPECT_EQ(layout.MasterTxBtnLeft, expected.MasterTxBtnLeft);
+  EXPECT_EQ(layout.CloseLinkBtnLeft, expected.CloseLinkBtnLeft);
+  EXPECT_EQ(layout.BeepOnGrpBoxVisible, expected.BeepOnGrpBoxVisible);
+  EXPECT_EQ(layout.StopOnGrpBoxVisible, expected.StopOnGrpBoxVisible);
+  EXPECT_EQ(layout.DataColumnWidth, expected.DataColumnWidth);
+  EXPECT_EQ(layout.ResizeBtnVisible, expected.ResizeBtnVisible);
+  EXPECT_EQ(layout.AutoRepeatLeft, expected.AutoRepeatLeft);
+  if (GetParam().widths.SendOnAlertVisible) {
+    EXPECT_EQ(layout.SendOnAlertLeft, expected.SendOnAlertLeft);
   }
 }
 
 MainWindowWidths withGrid(MainWindowWidths widths, int grid) {
-  widths.grid = grid;
+  widths.Grid = grid;
   return widths;
 }
 
