@@ -48,9 +48,9 @@ LinkStep plainStep(LinkStepKind kind) {
   return {.Kind = kind};
 }
 
-std::vector<LinkStep> closePortSteps(AdapterModel model) {
+std::vector<LinkStep> closePortSteps(AdapterModel model, bool portOpen) {
   std::vector<LinkStep> steps;
-  if (isQxGroup(model)) {
+  if (isQxGroup(model) && portOpen) {
     steps.push_back(writeStep(resetCharacters()));
     steps.push_back(pauseStep(kResetBeforeClosePauseMs));
   }

@@ -67,7 +67,9 @@ LinkStep plainStep(LinkStepKind kind);
 
 // The port's part of a close, the same in both programs: the reset before close for the models
 // that take one (Vantor/QX, /LX, /KX and Dorrit), then the reader, then the port, with their
-// pauses. Each program adds what it does with its watchdog and its controls.
-std::vector<LinkStep> closePortSteps(AdapterModel model);
+// pauses. Each program adds what it does with its watchdog and its controls. The Message
+// Manager resets only a port that is open (`portOpen`); the Message Center writes the reset and
+// pauses whatever the port's state.
+std::vector<LinkStep> closePortSteps(AdapterModel model, bool portOpen = true);
 
 }  // namespace adapters

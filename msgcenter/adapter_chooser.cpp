@@ -7,7 +7,11 @@ namespace msgcenter {
 
 using adapters::AdapterModel;
 
-TForm2::TForm2(ProgramWindows& windows) : windows_(windows) {
+TForm2::TForm2(ProgramWindows& windows)
+    : AdapterChooser("Vantor Message Center",
+                     {.show = [&windows] { windows.Form1().show(); },
+                      .selectModel = [&windows](AdapterModel m) { windows.Form1().selectModel(m); },
+                      .close = [&windows] { windows.Form1().close(); }}) {
   BitBtn3.OnClick = [this] { VantorBtnClick(); };
   VantorDUBitBtn.OnClick = [this] { VantorDUBitBtnClick(); };
   BitBtn1.OnClick = [this] { VarClkBtnClick(); };
@@ -16,14 +20,6 @@ TForm2::TForm2(ProgramWindows& windows) : windows_(windows) {
   VantorLXBitBtn.OnClick = [this] { VantorLXBtnClick(); };
   BitBtn4.OnClick = [this] { DorritBtnClick(); };
   DorritBitBtn.OnClick = [this] { VantorKXBtnClick(); };
-  ExitBtn.OnClick = [this] { ExitBtnClick(); };
-}
-
-void TForm2::choose(AdapterModel model) {
-  TForm1& main = windows_.Form1();
-  main.show();
-  main.selectModel(model);
-  OkBtn.click();
 }
 
 void TForm2::VantorBtnClick() {
@@ -49,11 +45,6 @@ void TForm2::DorritBtnClick() {
 }
 void TForm2::VantorKXBtnClick() {
   choose(AdapterModel::VantorKX);
-}
-
-void TForm2::ExitBtnClick() {
-  windows_.Form1().close();  // the main window: the program ends
-  close();
 }
 
 }  // namespace msgcenter
