@@ -1,10 +1,6 @@
 // The Options, Logs and Help menus, Automation Scripts and Exit. The Options menu's choices
 // take effect at the next open of the link; none of them sends anything.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <span>
@@ -22,18 +18,6 @@
 namespace msgcenter {
 
 namespace {
-
-// Opens the file for reading and closes it again: what the user chose can be read now.
-bool canRead(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return false;
-  }
-  struct stat st {};
-  const bool isFile = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-  ::close(fd);
-  return isFile;
-}
 
 // Checks one item of a group of choices and unchecks the others.
 void checkOnly(ui::TMenuItem& chosen, std::span<ui::TMenuItem* const> group) {
@@ -136,7 +120,7 @@ void TForm1::openWithProgram(ui::TOpenDialog& dialog, const std::string& folder,
     return;
   }
   const std::string path = dialog.FileName();
-  if (!canRead(path)) {
+  if (!platform::checkReadable(path)) {
     ui::messageBox("Cannot Access File", errorCaption);
     return;
   }

@@ -10,29 +10,19 @@
 
 namespace msgcenter {
 
-namespace {
-
-// Builds a window and registers it with the application, which runs its creation step.
-template <class Form, class... Arguments>
-std::unique_ptr<Form> create(Arguments&&... arguments) {
-  auto form = std::make_unique<Form>(std::forward<Arguments>(arguments)...);
-  ui::Application().createForm(*form);
-  return form;
-}
-
-}  // namespace
+using ui::createForm;
 
 ProgramWindows::ProgramWindows(std::vector<std::string> arguments) {
-  form1_ = create<TForm1>(*this, std::move(arguments));  // the main form
-  form2_ = create<TForm2>(*this);
-  editMsgDlg_ = create<TEditMsgDlg>(form1_->State.EditedMessage);
-  aboutBox_ = create<TAboutBox>();
-  revReport_ = create<TRevReport>();
-  readMe_ = create<TReadMe>();
-  form4_ = create<TForm4>();
+  form1_ = createForm<TForm1>(*this, std::move(arguments));  // the main form
+  form2_ = createForm<TForm2>(*this);
+  editMsgDlg_ = createForm<TEditMsgDlg>(form1_->State.EditedMessage);
+  aboutBox_ = createForm<TAboutBox>();
+  revReport_ = createForm<TRevReport>();
+  readMe_ = createForm<TReadMe>();
+  form4_ = createForm<TForm4>();
   editMsgDlg_->setQuickStart(*form4_);  // the editor's Help button shows the Quick Start
-  varClkSelectForm_ = create<shared::TVarClkSelectForm>(form1_->State.VarClockControl);
-  errForm_ = create<TErrForm>(form1_->State);
+  varClkSelectForm_ = createForm<shared::TVarClkSelectForm>(form1_->State.VarClockControl);
+  errForm_ = createForm<TErrForm>(form1_->State);
 }
 
 ProgramWindows::~ProgramWindows() = default;

@@ -77,6 +77,22 @@ Status createFolders(const std::string& folder) {
   return Status::success();
 }
 
+Status checkReadable(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return Status::fromErrno("open");
+  }
+  struct stat st {};
+  Status status;
+  if (::fstat(fd, &st) != 0) {
+    status = Status::fromErrno("fstat");
+  } else if (S_ISDIR(st.st_mode)) {
+    status = Status::failure(EISDIR, "open");
+  }
+  ::close(fd);
+  return status;
+}
+
 Status openWithAssociatedProgram(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {

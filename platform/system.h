@@ -15,6 +15,10 @@ std::string dataFolder();
 // exists already or is "" (the current folder). A file in the way is a failure.
 Status createFolders(const std::string& folder);
 
+// Opens the file for reading and closes it again: whether what a user chose can be read now. A
+// folder is not a readable file.
+Status checkReadable(const std::string& path);
+
 // Opens a file with its associated program (xdg-open); an executable file is run directly.
 Status openWithAssociatedProgram(const std::string& path);
 

@@ -3,6 +3,7 @@
 // main loop. One per process: ui::Application().
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,5 +94,14 @@ class TApplication {
 };
 
 TApplication& Application();
+
+// Builds a program's window and registers it with the application, which runs its creation
+// step before the next window is built: the programs' owner of windows creates each this way.
+template <class Form, class... Arguments>
+std::unique_ptr<Form> createForm(Arguments&&... arguments) {
+  auto form = std::make_unique<Form>(std::forward<Arguments>(arguments)...);
+  Application().createForm(*form);
+  return form;
+}
 
 }  // namespace ui

@@ -18,9 +18,8 @@ LineRule event(const adapters::ResponseLine& line, std::uint16_t code) {
 
 LineRule lines(LineAction action, std::vector<std::string> texts,
                const adapters::ResponseLine& line) {
-  return {.StopsWatchdog = adapters::endsWait(line.Token),
-          .Action = action,
-          .Lines = std::move(texts)};
+  return {
+      .StopsWatchdog = adapters::endsWait(line.Token), .Action = action, .Lines = std::move(texts)};
 }
 
 }  // namespace
@@ -87,8 +86,9 @@ EventRule eventRule(std::uint16_t code, std::string_view lastOperation, bool gen
                                : "** Master Rx Transfer Complete **"},
               EventFollowUp::MasterReceived};
     case I2C_EV_SLAVE_RX_COMPLETE:
-      return {{generalCall ? "** I2C General Call Recieved **" : "** I2C Slave Message Received **"},
-              EventFollowUp::SlaveReceived};
+      return {
+          {generalCall ? "** I2C General Call Recieved **" : "** I2C Slave Message Received **"},
+          EventFollowUp::SlaveReceived};
     case I2C_EV_SLAVE_TX_REQUEST:
       return {{"** I2C Slave Message Requested **"}, EventFollowUp::SlaveTransmitRequested};
     case I2C_EV_SLAVE_ADDRESS_CHANGED:
@@ -111,7 +111,8 @@ std::string txBytesAcknowledgedLine(std::uint32_t count) {
 }
 
 std::string receivedCountLine(ReceivedForm form, std::size_t count) {
-  return (form == ReceivedForm::Master ? "Master Rx bytes received (" : "Slave Rx Bytes Received (") +
+  return (form == ReceivedForm::Master ? "Master Rx bytes received ("
+                                       : "Slave Rx Bytes Received (") +
          std::to_string(count) + ")";
 }
 

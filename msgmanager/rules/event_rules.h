@@ -18,13 +18,13 @@ namespace msgmanager {
 // ---- Response lines --------------------------------------------------------------------------
 
 enum class LineAction {
-  Event,             // go on with EventCode (which resets ResyncAttempt)
-  Lines,             // only the lines
-  LinkClosed,        // "/CCC": TearDownLink, then the line
-  InvalidArgument,   // "/I89": the line; the master buttons enabled; stop repeating
-  Overflow,          // "/I90": TearDownLink, then the two lines
-  Nothing,           // "/BC0" to "/BC2"
-  Unrecognised,      // the line between "**"; the watchdog started
+  Event,            // go on with EventCode (which resets ResyncAttempt)
+  Lines,            // only the lines
+  LinkClosed,       // "/CCC": TearDownLink, then the line
+  InvalidArgument,  // "/I89": the line; the master buttons enabled; stop repeating
+  Overflow,         // "/I90": TearDownLink, then the two lines
+  Nothing,          // "/BC0" to "/BC2"
+  Unrecognised,     // the line between "**"; the watchdog started
 };
 
 struct LineRule {

@@ -65,11 +65,11 @@ std::string bytesToReadLine(unsigned count) {
 
 std::array<std::string, 128> destinationAddressItems() {
   static const std::map<int, std::string_view> kNames = {
-      {0x00, "General Call"}, {0x10, "SMB Host"},      {0x12, "SMB Chrg"},
-      {0x14, "SMB Selc"},     {0x16, "SMB Batt"},      {0x18, "SMB Alert"},
-      {0x50, "A.b Host"},     {0x58, "SMB LCD Ctrl"},  {0x5A, "SMB CCFL Drv"},
-      {0x6E, "A.b Default"},  {0x80, "SMB PCMCIA 0"},  {0x82, "SMB PCMCIA 1"},
-      {0x84, "SMB PCMCIA 2"}, {0x86, "SMB PCMCIA 3"},  {0x88, "SMB VGA CTRL"}};
+      {0x00, "General Call"}, {0x10, "SMB Host"},     {0x12, "SMB Chrg"},
+      {0x14, "SMB Selc"},     {0x16, "SMB Batt"},     {0x18, "SMB Alert"},
+      {0x50, "A.b Host"},     {0x58, "SMB LCD Ctrl"}, {0x5A, "SMB CCFL Drv"},
+      {0x6E, "A.b Default"},  {0x80, "SMB PCMCIA 0"}, {0x82, "SMB PCMCIA 1"},
+      {0x84, "SMB PCMCIA 2"}, {0x86, "SMB PCMCIA 3"}, {0x88, "SMB VGA CTRL"}};
   std::array<std::string, 128> items;
   for (int i = 0; i < 128; ++i) {
     const int address = 2 * i;

@@ -1,0 +1,118 @@
+// The adapter's reports, one entry for both transports: the link library's event codes (by its
+// callback, or by message 2222 on the application's message hook) and the bytes the reader hands
+// over from an ASCII adapter, which the line assembler turns into response lines. Each report
+// writes its lines to the events pane and ends an operation or the link as its rule says.
+
+#include "msgmanager/main_window.h"
+#include "ui/application.h"
+#include "vtlink/vtlink.h"
+
+namespace msgmanager {
+
+void TMain::HandleAdapterEvent(std::uint16_t value) {
+  if (asciiModelSelected()) {
+    State.Link->feed(static_cast<std::uint8_t>(value & 0xFF));
+    return;
+  }
+  handleEventCode(value);
+}
+
+void TMain::HandleResponseLine(const adapters::ResponseLine& line) {
+  const LineRule rule = lineRule(line);
+  if (rule.StopsWatchdog) {
+    WatchdogTimer.setEnabled(false);
+  }
+  switch (rule.Action) {
+    case LineAction::Event:
+      handleEventCode(*rule.EventCode);
+      return;
+    case LineAction::LinkClosed:
+    case LineAction::Overflow:
+      TearDownLink();
+      break;
+    case LineAction::InvalidArgument:
+      enableMasterButtons();
+      stopRepeating();  // the watchdog keeps running
+      break;
+    case LineAction::Unrecognised:
+      startWatchdog();
+      break;
+    case LineAction::Lines:
+    case LineAction::Nothing:
+      break;
+  }
+  for (const std::string& text : rule.Lines) {
+    AddEventLine(text);
+  }
+}
+
+void TMain::handleEventCode(std::uint16_t code) {
+  State.ResyncAttempt = 1;
+  const bool generalCall = asciiModelSelected() && State.Link->Assembler().LastLine().Token ==
+                                                       adapters::ResponseToken::GeneralCallReceived;
+  const EventRule rule = eventRule(code, State.LastOperation, generalCall);
+  if (rule.ReportsTxByteCount && frameModelSelected()) {
+    I2CGetStatus(&State.LinkRecord);
+    AddEventLine(txBytesAcknowledgedLine(State.LinkRecord.MasterTxByteCount));
+  }
+  if (rule.FollowUp == EventFollowUp::MasterReceived) {
+    showReceivedData(ReceivedForm::Master);
+  }
+  for (const std::string& text : rule.Lines) {
+    AddEventLine(text);
+  }
+  switch (rule.FollowUp) {
+    case EventFollowUp::None:
+    case EventFollowUp::AwaitReceive:
+      return;
+    case EventFollowUp::LinkOpened:
+      AddEventLine(addressesLine(State.LinkRecord.HostSlaveAddr, State.TargetAddress));
+      WatchdogTimer.setInterval(static_cast<unsigned>(kWatchdogOpenLinkMs));
+      WatchdogTimer.setEnabled(false);
+      showLinkState(LinkState::Open);
+      stopRepeating();
+      // An ASCII operation was out when the link was lost: it goes out again.
+      if (!State.PendingOperation.empty()) {
+        AutoRepeatTimer.setEnabled(true);
+      }
+      return;
+    case EventFollowUp::NotResponding:
+      TearDownLink();
+      ShowTimeOutWarning();
+      return;
+    case EventFollowUp::EndOfOperation:
+    case EventFollowUp::MasterReceived:
+      endOperation();
+      return;
+    case EventFollowUp::BusError:
+      enableMasterButtons();
+      MasterTxButton.setFocus();
+      stopRepeating();
+      return;
+    case EventFollowUp::SlaveReceived:
+      showReceivedData(ReceivedForm::Slave);
+      return;
+    case EventFollowUp::SlaveTransmitRequested:
+      SlaveTransmit();
+      return;
+  }
+}
+
+void TMain::showReceivedData(ReceivedForm form) {
+  std::size_t count = 0;
+  if (asciiModelSelected()) {
+    const std::vector<std::uint8_t> bytes =
+        adapters::receivedBytes(State.Link->Assembler().LastLine().Text);
+    count = std::min(bytes.size(), State.RxData.size());
+    std::copy_n(bytes.begin(), count, State.RxData.begin());
+  } else {
+    const auto size = static_cast<std::uint32_t>(State.RxData.size());
+    count = form == ReceivedForm::Master ? I2CGetMasterRxMsg(size, State.RxData.data())
+                                         : I2CGetSlaveRxMsg(size, State.RxData.data());
+  }
+  AddEventLine(receivedCountLine(form, count));
+  AddReceivedLine(receivedDisplayText(std::span<const std::uint8_t>(State.RxData.data(), count),
+                                      HexDisplay.Checked()));
+}
+
+}  // namespace msgmanager

@@ -1,0 +1,217 @@
+// The link to the adapter in both transports: the frame-based models through the link library,
+// whose open ends with an event; the ASCII models on a port of our own, opened in two phases
+// (the reset handshake, then a second after "*" the initialisation) and watched by the
+// watchdog, which opens the link again up to ten times when the adapter stops answering.
+
+#include "adapters/port_search.h"
+#include "adapters/resync.h"
+#include "msgmanager/main_window.h"
+#include "msgmanager/program_windows.h"
+#include "msgmanager/setup_dialog.h"
+#include "platform/port_names.h"
+#include "ui/application.h"
+#include "ui/dialogs.h"
+#include "vtlink/vtlink.h"
+
+namespace msgmanager {
+
+void TMain::OpenButtonClick() {
+  StatusMemo.clear();
+  if (frameModelSelected()) {
+    I2CGetStatus(&State.LinkRecord);  // the dialog starts from the library's values
+  }
+  if (windows_.Form4().showModal() == ui::mrOk) {
+    OpenLink();
+    State.PendingOperation.clear();
+  }
+}
+
+void TMain::OpenLink() {
+  showLinkState(LinkState::Opening);
+  if (frameModelSelected()) {
+    I2CClose();
+    openFrameLink();
+  } else {
+    openAsciiLink();
+  }
+}
+
+void TMain::openFrameLink() {
+  State.LinkRecord.CallBackFunc = adapters::LibraryEventRoute::callBack();
+  frameLinkOpened_ = true;
+  const std::uint32_t result = I2COpen(ui::Application().Handle(), 0, &State.LinkRecord);
+  if (result == I2C_OK) {
+    AddEventLine(std::string(kOpeningLink));
+    return;
+  }
+  TearDownLink();
+  AddEventLine(std::string(kLinkOpenFailed));
+  ReportLibraryResult(result);
+}
+
+// The device the port number names (what the open opens); a number that names none by its
+// "COMn".
+std::string TMain::portName() const {
+  const std::string path = platform::portDevicePath(State.LinkRecord.ComPortNo);
+  return path.empty() ? platform::portName(State.LinkRecord.ComPortNo) : path;
+}
+
+void TMain::openAsciiLink() {
+  State.Link->Assembler().Reset();
+  runLinkSteps(asciiOpenSteps(portName(), State.ResyncAttempt == 1));
+}
+
+void TMain::VantorNXOpenP2TimerTimer() {
+  VantorNXOpenP2Timer.setEnabled(false);
+  if (State.Link->Assembler().AwaitingPrompt()) {
+    initAsciiAdapter();
+  }
+}
+
+void TMain::initAsciiAdapter() {
+  if (const std::optional<adapters::AdapterModel> model = SelectedModel()) {
+    runLinkSteps(asciiInitSteps(*model, windows_.Form4().asciiOpenChoices()));
+  }
+}
+
+void TMain::CloseButtonClick() {
+  AutoRepeat.setChecked(false);
+  AddEventLine(std::string(kAttemptingToClose));
+  CloseButton.setEnabled(false);
+  if (asciiModelSelected()) {
+    if (runLinkSteps(asciiCloseSteps())) {
+      State.PendingOperation.clear();
+      showLinkState(LinkState::Closing);
+    }
+    return;
+  }
+  TearDownLink();
+  AddEventLine(std::string(kLinkClosed));
+}
+
+void TMain::TearDownLink() {
+  const std::optional<adapters::AdapterModel> model = SelectedModel();
+  State.Link->runSteps(
+      tearDownSteps(model.value_or(adapters::AdapterModel::Vantor), State.Link->PortOpen()), *this);
+  if (frameModelSelected()) {
+    I2CClose();
+  }
+  showLinkState(LinkState::Closed);
+}
+
+void TMain::showLinkState(LinkState state) {
+  const bool closed = state == LinkState::Closed;
+  OpenButton.setEnabled(closed);
+  DeviceSelect.setEnabled(closed);
+  switch (state) {
+    case LinkState::Closed:
+      disableMasterButtons();
+      CloseButton.setEnabled(false);
+      stopRepeating();
+      AssertIntBtn.setEnabled(false);
+      ReleaseIntBtn.setEnabled(false);
+      WatchdogTimer.setEnabled(false);
+      OpenButton.setFocus();
+      break;
+    case LinkState::Opening:
+      disableMasterButtons();
+      CloseButton.setEnabled(false);
+      AssertIntBtn.setEnabled(false);
+      ReleaseIntBtn.setEnabled(false);
+      break;
+    case LinkState::Open:
+      enableMasterButtons();
+      CloseButton.setEnabled(true);
+      AssertIntBtn.setEnabled(intOutputModelSelected());
+      ReleaseIntBtn.setEnabled(intOutputModelSelected());
+      CloseButton.setFocus();
+      break;
+    case LinkState::Closing:
+      CloseButton.setEnabled(false);
+      break;
+  }
+}
+
+void TMain::WatchdogTimerTimer() {
+  WatchdogTimer.setEnabled(false);
+  TearDownLink();
+  const adapters::ResyncStep step = adapters::resyncStep(State.ResyncAttempt);
+  if (!step.Reopen) {
+    State.PendingOperation.clear();
+    State.ResyncAttempt = step.NextAttempt;
+    ShowTimeOutWarning();
+    return;
+  }
+  AddEventLine(adapters::resyncAttemptLine(State.ResyncAttempt));
+  State.ResyncAttempt = step.NextAttempt;
+  OpenLink();
+}
+
+void TMain::ShowTimeOutWarning() {
+  ui::messageBox(std::string(adapters::kTimeOutWarningText),
+                 std::string(adapters::kWarningCaption));
+  StatusMemo.clear();
+  AddEventLine(std::string(adapters::kTimeOutLine));
+}
+
+void TMain::ReportLibraryResult(std::uint32_t code) {
+  AddEventLine(libraryResultText(code));
+}
+
+bool TMain::DLLMsg(const platform::Message& message) {
+  libraryEvents_.takeMessage(message);
+  return false;  // every message goes on unchanged
+}
+
+bool TMain::writeToAdapter(std::string_view text) {
+  State.LastWriteOk = State.Link->write(text);
+  return State.LastWriteOk;
+}
+
+bool TMain::runLinkSteps(const std::vector<adapters::LinkStep>& steps) {
+  const adapters::LinkStep* failed = State.Link->runSteps(steps, *this);
+  if (failed == nullptr) {
+    return true;
+  }
+  switch (failed->OnFailure) {
+    case adapters::StepFailure::Ignored:
+      break;
+    case adapters::StepFailure::LeftToWatchdog:
+      startWatchdog();  // its expiry resynchronises
+      break;
+    case adapters::StepFailure::AbortsOpen:
+    case adapters::StepFailure::ClosesPort:
+      TearDownLink();
+      if (failed->Failure) {
+        if (!failed->Failure->BoxText.empty()) {
+          ui::messageBox(failed->Failure->BoxText, std::string(adapters::kWarningCaption));
+        }
+        AddEventLine(failed->Failure->StatusText);
+      }
+      break;
+  }
+  return false;
+}
+
+int TMain::selectedPort() {
+  return State.LinkRecord.ComPortNo;
+}
+
+void TMain::setWatchdogInterval(platform::Millis ms) {
+  WatchdogTimer.setInterval(static_cast<unsigned>(ms));
+}
+
+// A running watchdog keeps its period, as the system's timers do.
+void TMain::startWatchdog() {
+  WatchdogTimer.setEnabled(true);
+}
+
+void TMain::stopWatchdog() {
+  WatchdogTimer.setEnabled(false);
+}
+
+void TMain::showStatus(const std::string& text) {
+  AddEventLine(text);
+}
+
+}  // namespace msgmanager

@@ -1,0 +1,102 @@
+// The adapter choice: the device group's radio buttons, what each model changes in the window
+// and the setup dialog, and the port discovery each choice runs.
+
+#include "msgmanager/main_window.h"
+#include "msgmanager/program_windows.h"
+#include "msgmanager/setup_dialog.h"
+#include "platform/clock.h"
+#include "shared/port_discovery.h"
+#include "ui/application.h"
+
+namespace msgmanager {
+
+using adapters::AdapterModel;
+
+namespace {
+
+// How long the events pane waits after a search before it says discovery is complete.
+constexpr platform::Millis kDiscoveryPauseMs = 1000;
+
+std::string discoveryLine(AdapterModel model) {
+  switch (model) {
+    case AdapterModel::VantorLX:
+      return "Vantor/LX Discovery in Progress. Please Wait...";
+    case AdapterModel::Dorrit:
+      return "Dorrit Discovery in Progress. Please Wait...";
+    default:
+      return "ComPort Discovery in Progress. Please Wait...";
+  }
+}
+
+}  // namespace
+
+std::optional<AdapterModel> TMain::SelectedModel() const {
+  return modelButtons_.checkedModel();
+}
+
+void TMain::selectModel(AdapterModel model) {
+  modelButtons_.select(model);
+}
+
+bool TMain::frameModelSelected() const {
+  const std::optional<AdapterModel> model = SelectedModel();
+  return model && !adapters::isAsciiModel(*model);
+}
+
+bool TMain::asciiModelSelected() const {
+  const std::optional<AdapterModel> model = SelectedModel();
+  return model && adapters::isAsciiModel(*model);
+}
+
+bool TMain::intOutputModelSelected() const {
+  const std::optional<AdapterModel> model = SelectedModel();
+  return model == AdapterModel::VantorQX || model == AdapterModel::VantorLX;
+}
+
+void TMain::VantorButtonClick() {
+  chooseModel(AdapterModel::Vantor);
+}
+void TMain::VarClkButtonClick() {
+  chooseModel(AdapterModel::VarClk);
+}
+void TMain::VantorDUButtonClick() {
+  chooseModel(AdapterModel::VantorDU);
+}
+void TMain::VantorNXButtonClick() {
+  chooseModel(AdapterModel::VantorNX);
+}
+void TMain::VantorQXButtonClick() {
+  chooseModel(AdapterModel::VantorQX);
+}
+void TMain::VantorLXButtonClick() {
+  chooseModel(AdapterModel::VantorLX);
+}
+void TMain::DorritButtonClick() {
+  chooseModel(AdapterModel::Dorrit);
+}
+
+void TMain::chooseModel(AdapterModel model) {
+  const bool ascii = adapters::isAsciiModel(model);
+  // The View menu (the status window and the log files) belongs to the library's models, as the
+  // negative acknowledge of the last byte read does.
+  View1.setVisible(!ascii);
+  MRxNak.setVisible(!ascii);
+  TForm4& setup = windows_.Form4();
+  if (model == AdapterModel::VantorQX || model == AdapterModel::VantorLX ||
+      model == AdapterModel::Dorrit) {
+    setup.BaudRate115_2.setChecked(true);
+  }
+
+  AddEventLine(discoveryLine(model));
+  ui::Application().setCursor(ui::crHourGlass);
+  shared::DiscoveryReport report;
+  report.OnNoPortFound = [this](const std::string& status) { AddEventLine(status); };
+  report.OnRepaint = [this] { repaint(); };
+  shared::DiscoverPorts(model, adapters::Program::MsgManager,
+                        {setup.ComportListBox, SNListBox, setup.SNBox}, report);
+  platform::sleep(kDiscoveryPauseMs);
+  ui::Application().setCursor(ui::crDefault);
+  AddEventLine("Discovery Complete. Click OPEN to connect.");
+}
+
+}  // namespace msgmanager

@@ -1,0 +1,61 @@
+// The Message Manager's windows on the Qt backend, rendered to PNG for review
+// (VANTOR_RENDER_DIR, else the build's renders/ folder), each checked for text cut off by its
+// control and controls that overlap or reach out of their box.
+
+#include <QImage>
+
+#include "msgmanager/data_edit_dialogs.h"
+#include "msgmanager/main_window.h"
+#include "msgmanager/program_windows.h"
+#include "msgmanager/welcome_form.h"
+#include "platform/testing/port_folder.h"
+#include "ui/qt/render.h"
+#include "ui/qt/testing/form_review.h"
+#include "ui/qt/testing/qt_fixture.h"
+
+namespace msgmanager::testing {
+namespace {
+
+class RenderTest : public ui::qt::testing::QtBackendTest {
+ protected:
+  void TearDown() override {
+    windows_.reset();
+    QtBackendTest::TearDown();
+  }
+
+  // `expected`: faults drawn that way on purpose.
+  void save(ui::TForm& form, const char* file, std::vector<std::string> expected = {}) {
+    form.ensurePeers();
+    EXPECT_TRUE(ui::qt::testing::saveForReview(form, file));
+    EXPECT_EQ(ui::qt::testing::layoutFaults(form), expected) << file;
+  }
+
+  // The main window with `model` chosen, as the chooser leaves it.
+  TMain& start(adapters::AdapterModel model) {
+    windows_.emplace();
+    windows_->Main().selectModel(model);
+    windows_->Main().show();
+    return windows_->Main();
+  }
+
+  platform::testing::PortFolder ports_;  // empty: no real device is probed
+  std::optional<ProgramWindows> windows_;
+};
+
+TEST_F(RenderTest, MainWindowClosed) {
+  TMain& w = start(adapters::AdapterModel::Vantor);
+  save(w, "msgmanager-main-closed.png");
+  w.hide();
+}
+
+TEST_F(RenderTest, ChooserAndDataDialogs) {
+  start(adapters::AdapterModel::VantorQX);
+  // The raised 2 of "I2C" sits in the gap left for it in the line below.
+  save(windows_->WelcomeForm(), "msgmanager-chooser.png", {"Label3 overlaps Label2"});
+  save(windows_->Form9(), "msgmanager-master-data.png");
+  save(windows_->Form8(), "msgmanager-slave-data.png");
+  windows_->Main().hide();
+}
+
+}  // namespace
+}  // namespace msgmanager::testing
