@@ -5,7 +5,15 @@
 
 namespace msgmanager {
 
-TForm4::TForm4(ProgramWindows& windows) : windows_(windows) {}
+TForm4::TForm4(ProgramWindows& windows) : windows_(windows) {
+  OKBitBtn.OnClick = [this] { OKBitBtnClick(); };
+}
+
+void TForm4::OKBitBtnClick() {
+  I2CLinkRecord& record = windows_.Main().State.LinkRecord;
+  record.ComPortNo =
+      static_cast<std::uint8_t>(integerOf(ComportListBox.SelectedText()).value_or(0));
+}
 
 AsciiOpenChoices TForm4::asciiOpenChoices() const {
   const I2CLinkRecord& record = windows_.Main().State.LinkRecord;

@@ -51,6 +51,8 @@ class TForm4 : public ui::TForm {
   UI_CONTROL(ui::TBitBtn, OKBitBtn, this, {.Bounds = {420, 388, 90, 27}, .Kind = ui::bkOK});
   UI_CONTROL(ui::TBitBtn, CancleBitBtn, this, {.Bounds = {528, 388, 90, 27}, .Kind = ui::bkCancel});
 
+  void OKBitBtnClick();
+
   // What the ASCII open sends as commands, as the dialog's controls and the record hold it.
   AsciiOpenChoices asciiOpenChoices() const;
 
