@@ -74,7 +74,8 @@ std::string describe(const LinkStep& step) {
       text += " [or retry by watchdog]";
       break;
     case StepFailure::ClosesPort:
-      text += " [or close port]";
+      text +=
+          step.Failure ? " [or close port: " + step.Failure->StatusText + "]" : " [or close port]";
       break;
   }
   return text;
