@@ -17,6 +17,8 @@ TMain& WindowTest::start(adapters::AdapterModel model) {
   windows_.emplace();
   main().selectModel(model);
   main().show();
+  // A user takes a moment: what the start-up's timers do on their own has run.
+  pass(2);
   return main();
 }
 
