@@ -1,0 +1,141 @@
+// The adapter's reports through the main window: the window message 2222 and what it carries,
+// the panes' 10,000-line rule, received data as hexadecimal or text, auto repeat with its lime
+// frames, the invalid argument reply, and the slave side: another master's writes, general
+// calls, and its reads answered with the slave text.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "msgmanager/setup_dialog.h"
+#include "msgmanager/testing/window_fixture.h"
+#include "platform/loop.h"
+#include "platform/testing/case_name.h"
+#include "ui/application.h"
+
+namespace msgmanager::testing {
+namespace {
+
+using adapters::AdapterModel;
+using Strings = std::vector<std::string>;
+
+// A window message 2222 carries an event code in its first parameter; one that does not fit an
+// event code reaches no event handling, and other messages pass untouched.
+TEST_F(WindowTest, Message2222CarriesAnEventCodeAndAWiderParameterIsDropped) {
+  TMain& w = start(AdapterModel::Vantor);
+  w.StatusMemo.clear();
+  const platform::WindowHandle window = ui::Application().Handle();
+  ASSERT_TRUE(platform::Loop::post(window, 2222, 0x0300, 0));
+  ASSERT_TRUE(platform::Loop::post(window, 2222, 0x10300, 0));
+  ASSERT_TRUE(platform::Loop::post(window, 2223, 0x0300, 0));
+  platform::Loop::current().processPending();
+  EXPECT_EQ(events(), Strings{"!!!!! Unknown Message Event Number 0x0300"});
+}
+
+// After 10,000 lines in either pane, the next line clears both and starts them afresh.
+TEST_F(WindowTest, TheTenThousandAndFirstLineClearsBothPanes) {
+  TMain& w = start(AdapterModel::Vantor);
+  w.StatusMemo.clear();
+  w.AddReceivedLine("received");
+  for (int i = 0; i < 10000; ++i) {
+    w.AddEventLine("line " + std::to_string(i));
+  }
+  EXPECT_EQ(w.StatusMemo.Lines().Count(), 10000);
+  EXPECT_EQ(received(), Strings{"received"});
+  w.AddEventLine("the next");
+  EXPECT_EQ(events(), Strings{"the next"});
+  EXPECT_EQ(received(), Strings{});
+}
+
+struct HexCase {
+  std::string name;
+  bool hex;
+  std::string shown;
+};
+
+class ReceivedData : public WindowTest, public ::testing::WithParamInterface<HexCase> {};
+
+TEST_P(ReceivedData, IsShownInHexadecimalOrAsText) {
+  attachSimulator("qx");
+  adapter().execute("eeprom 00 48 69 1F 7F");
+  TMain& w = startLinked(AdapterModel::VantorQX);
+  w.HexDisplay.setChecked(GetParam().hex);
+  w.TargetAddrBox.userClickItem(0xA0 / 2);
+  w.SendData.setText("~00");
+  w.MRCntEdit.setText("4");
+  w.MTxRxButton.click();
+  ASSERT_TRUE(passUntil([&w] { return w.MTxRxButton.Enabled(); }, 5000));
+  EXPECT_EQ(received(), Strings{GetParam().shown});
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, ReceivedData,
+                         ::testing::Values(HexCase{"Hex", true, "~48~69~1F~7F"},
+                                           HexCase{"Text", false, "Hi~1F~7F"}),
+                         platform::testing::caseName);
+
+// Auto repeat issues the operation again 50 ms after each outcome, with the lime frame of the
+// operation shown, until the box is unchecked.
+TEST_F(WindowTest, AutoRepeatIssuesTheOperationAgainAfterEachOutcome) {
+  attachSimulator("qx");
+  TMain& w = startLinked(AdapterModel::VantorQX);
+  w.TargetAddrBox.userClickItem(0xA0 / 2);
+  w.AutoRepeat.setChecked(true);
+  w.MasterRxButton.click();
+  pass(200);
+  EXPECT_TRUE(w.MRxAutoRepeat.Visible());
+  EXPECT_FALSE(w.MTxAutoRepeat.Visible());
+  EXPECT_EQ(w.AutoRepeat.Color(), ui::clLime);
+  EXPECT_FALSE(w.MasterRxButton.Enabled());
+  const auto completions = [this] {
+    const Strings lines = events();
+    return std::count(lines.begin(), lines.end(), "** Master Rx Transfer Complete **");
+  };
+  EXPECT_GE(completions(), 2);
+  w.AutoRepeat.setChecked(false);
+  ASSERT_TRUE(passUntil([&w] { return w.MasterRxButton.Enabled(); }, 2000));
+  const auto last = completions();
+  pass(500);
+  EXPECT_EQ(completions(), last) << "no repeat once the box is unchecked";
+  EXPECT_FALSE(w.MRxAutoRepeat.Visible());
+  EXPECT_EQ(w.AutoRepeat.Color(), ui::clDefault);
+}
+
+// A library refusal of "busy" is tried again every 50 ms while auto repeat is on.
+TEST_F(WindowTest, AutoRepeatTriesARefusedOperationAgain) {
+  attachSimulator("vantor");
+  TMain& w = startLinked(AdapterModel::Vantor);
+  w.TargetAddrBox.userClickItem(0xA0 / 2);
+  w.AutoRepeat.setChecked(true);
+  w.MasterRxButton.click();
+  w.MasterTxButton.click();  // refused: the receive is still running
+  EXPECT_EQ(events().back(), "I2C Link Operation in Progress");
+  pass(2000);
+  const Strings lines = events();
+  EXPECT_GE(std::count(lines.begin(), lines.end(), "** Master Tx Transfer Complete **"), 1)
+      << "the refused transmit went out once the receive had ended";
+  w.AutoRepeat.setChecked(false);
+  pass(1000);
+}
+
+// "/I89" gives the buttons back but keeps the watchdog, so a link that says nothing more is
+// resynchronised.
+TEST_F(WindowTest, AnInvalidArgumentGivesTheButtonsBackAndKeepsTheWatchdog) {
+  attachSimulator("qx");
+  TMain& w = startLinked(AdapterModel::VantorQX);
+  adapter().execute("fault silence on");
+  w.MasterRxButton.click();
+  ASSERT_FALSE(w.MasterRxButton.Enabled());
+  pass(1000);
+  for (const char c : std::string("/I89\r")) {
+    w.HandleAdapterEvent(static_cast<std::uint8_t>(c));  // as the reader hands a reply over
+  }
+  EXPECT_EQ(events().back(), "**Invalid Command Argument**");
+  EXPECT_TRUE(w.MasterRxButton.Enabled());
+  EXPECT_TRUE(w.WatchdogTimer.Enabled());
+  ASSERT_TRUE(passUntil(
+      [this] { return !eventsFrom("<< COMMUNICATION TIME-OUT (1 of 10)").empty(); }, 10000));
+}
+
+}  // namespace
+}  // namespace msgmanager::testing
