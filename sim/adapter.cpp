@@ -60,6 +60,7 @@ Adapter::Adapter(const AdapterOptions& options) {
     firmware_ = makeFrameFirmware(bus_, frame);
   }
   firmware_->sendDelay = [this] { return faults_.slowMs; };
+  firmware_->notice = [this](const std::string& line) { notice(line); };
   firmware_->send = [this](const std::vector<std::uint8_t>& bytes) {
     auto onLine = faults_.apply(bytes);
     if (!onLine.empty()) {

@@ -323,7 +323,11 @@ class AsciiFirmware : public Firmware, private OwnSlave {
       if (!traits_.interruptOutput) {
         return std::string(kBadCommand);
       }
-      ownDrive_ = arg == "A";
+      const bool drive = arg == "A";
+      if (drive != ownDrive_ && notice) {
+        notice(drive ? "event int asserted" : "event int released");
+      }
+      ownDrive_ = drive;
       interruptLineChanged();
       return "";
     }

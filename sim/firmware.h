@@ -34,6 +34,9 @@ class Firmware {
   // How much later than usual what `send` takes leaves the adapter (the slow fault), also set
   // by the engine: a wait for the host's answer to it starts when it has left.
   std::function<platform::Millis()> sendDelay;
+  // Reports what the firmware did that the world around the adapter sees ("event int
+  // asserted"), set by the engine, which passes it on as a notice line.
+  std::function<void(const std::string&)> notice;
 };
 
 }  // namespace sim

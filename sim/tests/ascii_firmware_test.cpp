@@ -24,6 +24,7 @@ class AsciiAdapter : public testing::Test {
   void power(AsciiModel model) {
     firmware_ = makeAsciiFirmware(model, bus_);
     firmware_->send = [this](const Bytes& bytes) { sent_.append(bytes.begin(), bytes.end()); };
+    firmware_->notice = [this](const std::string& line) { notices_.push_back(line); };
   }
 
   std::string exchange(std::string_view text, int hostBaud = 19200) {
@@ -42,6 +43,7 @@ class AsciiAdapter : public testing::Test {
   Bus bus_;
   std::unique_ptr<Firmware> firmware_;
   std::string sent_;
+  std::vector<std::string> notices_;
 };
 
 // ---- reset handshake and line speed ----
@@ -319,6 +321,13 @@ TEST_F(AsciiAdapter, OwnIntOutputAndAnotherDeviceShareOneLine) {
   EXPECT_EQ(exchange("/NR\r"), "");  // still held low by the other device
   bus_.setInterrupt(false);
   EXPECT_EQ(taken(), "/NSR\r");
+}
+
+// The world around the adapter sees its /INT output change, and only a change.
+TEST_F(AsciiAdapter, TheHostDrivingTheIntOutputIsReported) {
+  openLink(AsciiModel::QX);
+  exchange("/NA\r/NA\r/NR\r");
+  EXPECT_EQ(notices_, (std::vector<std::string>{"event int asserted", "event int released"}));
 }
 
 TEST_F(AsciiAdapter, DorritHasNoIntLineToReport) {
