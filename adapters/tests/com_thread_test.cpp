@@ -157,21 +157,27 @@ TEST_P(ComThreadTest, ReplyWhoseLineEndHasComeIsHandedOverWithoutTheGatherPause)
 }
 
 // Bytes without a line's end are held for the gather pause, and the rest of the line that comes
-// meanwhile goes with them in one hand-over. The pause is long here, so that the check does not
-// hang on the machine's speed: only a stall of most of a second between the two writes of the
-// test could split the line.
+// meanwhile goes with them in one hand-over. The pause is long here, so that only a stall of the
+// test's own thread between its two writes could split the line; such a run judges nothing and
+// is skipped rather than failed.
 TEST_P(ComThreadTest, LineWithoutItsEndYetGathersTheRestIntoOneHandOver) {
   constexpr platform::Millis kGatherMs = 1000;
   HandOvers got;
   TComThread reader(port_, got.handler(), kGatherMs);
   reader.resume();
+  const auto firstSent = std::chrono::steady_clock::now();
   line_->send(bytesOf("/MT"));
   pumpFor(50);
-  EXPECT_EQ(got.count, 0u) << "a line without its end went before the pause was over";
+  const std::size_t deliveredBeforeTheRest = got.count;
   line_->send(bytesOf("C\r"));
+  const bool stalled =
+      std::chrono::steady_clock::now() - firstSent > std::chrono::milliseconds(kGatherMs / 2);
   EXPECT_TRUE(pumpUntil([&] { return got.count >= 5; }));
-  EXPECT_EQ(got.batches, std::vector<std::string>{"/MTC\r"});
   reader.halt();
+  if (stalled)
+    GTEST_SKIP() << "the test's thread stalled for most of the pause between its two writes";
+  EXPECT_EQ(deliveredBeforeTheRest, 0u) << "a line without its end went before the pause was over";
+  EXPECT_EQ(got.batches, std::vector<std::string>{"/MTC\r"});
 }
 
 // More bytes come while the main thread is still inside a hand-over, whose handler runs the
