@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 
 #include "platform/system.h"
@@ -13,11 +14,15 @@ namespace adapters {
 // Shared by the object and its thread, so a reader whose object is destroyed inside its own
 // hand-over can still finish that hand-over safely.
 struct TComThread::State {
-  State(platform::SerialPort& p, ByteHandler handler)
-      : port(p), onByte(std::move(handler)), mainLoop(platform::Loop::current()) {}
+  State(platform::SerialPort& p, ByteHandler handler, platform::Millis gather)
+      : port(p),
+        onByte(std::move(handler)),
+        gatherPauseMs(gather),
+        mainLoop(platform::Loop::current()) {}
 
   platform::SerialPort& port;
   const ByteHandler onByte;
+  const platform::Millis gatherPauseMs;
   platform::Loop& mainLoop;
   platform::CallCancel cancel;
   std::atomic<bool> stop{false};
@@ -34,8 +39,9 @@ struct TComThread::State {
   int deliveryDepth = 0;
 };
 
-TComThread::TComThread(platform::SerialPort& port, ByteHandler onByte)
-    : state_(std::make_shared<State>(port, std::move(onByte))) {}
+TComThread::TComThread(platform::SerialPort& port, ByteHandler onByte,
+                       platform::Millis gatherPauseMs)
+    : state_(std::make_shared<State>(port, std::move(onByte), gatherPauseMs)) {}
 
 TComThread::~TComThread() {
   halt();
@@ -78,9 +84,11 @@ void TComThread::Execute(const std::shared_ptr<State>& state) {
     }
     if (state->bytesRead == 0)
       continue;
-    // The rest of a reply is usually on its way: what it brings in the pause goes with the
-    // same hand-over. A failure of this read shows again on the next one; what was read stays.
-    if (Pause(*state, kGatherPauseMs))
+    // A reply whose carriage return has come is complete, and the program waits for it: it
+    // goes at once. Bytes without one are a line still on its way, whose rest goes with them if
+    // it comes within the pause. A failure of that read shows again on the next one; what was
+    // read stays.
+    if (!holdsLineEnd(*state) && Pause(*state, state->gatherPauseMs))
       ReadAvailable(*state, 0);
     if (!state->stop)
       state->mainLoop.callSync([state] { DeliverBytes(*state); }, state->cancel);
@@ -91,6 +99,10 @@ bool TComThread::Pause(State& state, platform::Millis ms) {
   std::unique_lock<std::mutex> lock(state.pauseMutex);
   return !state.pauseWake.wait_for(lock, std::chrono::milliseconds(ms),
                                    [&] { return state.stop.load(); });
+}
+
+bool TComThread::holdsLineEnd(const State& state) {
+  return std::memchr(state.received.data(), '\r', state.bytesRead) != nullptr;
 }
 
 bool TComThread::ReadAvailable(State& state, platform::Millis timeoutMs) {

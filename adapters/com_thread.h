@@ -28,9 +28,10 @@ class TComThread {
   // Pause after a failed read, so a port that keeps failing (an unplugged USB adapter) does not
   // spin a core until the program's watchdog closes it.
   static constexpr platform::Millis kFailedReadPauseMs = 10;
-  // After the first bytes of a reply the reader lets the line run this long before it hands
-  // them over, so one hand-over carries the bytes of a millisecond (11 at 115,200 baud) rather
-  // than one: a hand-over costs the two threads far more than a byte does.
+  // When what has been read holds no carriage return yet (a line still on its way), the reader
+  // lets the line run this long before it hands it over, so one hand-over carries the bytes of
+  // a millisecond (11 at 115,200 baud) rather than one: a hand-over costs the two threads far
+  // more than a byte does. A read that holds a line's end is handed over at once.
   static constexpr platform::Millis kGatherPauseMs = 1;
   // The most one hand-over delivers: a tty's whole input buffer.
   static constexpr std::size_t kReadChunk = 4096;
@@ -39,8 +40,10 @@ class TComThread {
   using ByteHandler = std::function<void(std::uint16_t)>;
 
   // Must be made on the thread whose loop receives the bytes (the main thread). The port must
-  // stay open until halt() has returned.
-  TComThread(platform::SerialPort& port, ByteHandler onByte);
+  // stay open until halt() has returned. `gatherPauseMs` is for tests that need a pause long
+  // enough to tell a held line from a delivered one.
+  TComThread(platform::SerialPort& port, ByteHandler onByte,
+             platform::Millis gatherPauseMs = kGatherPauseMs);
   // Halts.
   ~TComThread();
   TComThread(const TComThread&) = delete;
@@ -60,6 +63,8 @@ class TComThread {
   static bool ReadAvailable(State& state, platform::Millis timeoutMs);
   // False when a halt cut the pause short.
   static bool Pause(State& state, platform::Millis ms);
+  // Whether the bytes read so far hold a carriage return: the end of a reply line.
+  static bool holdsLineEnd(const State& state);
   static void DeliverBytes(State& state);
 
   std::shared_ptr<State> state_;

@@ -3,11 +3,15 @@
 # AUTOEXIT) of a list of N one-byte writes with delay 0 against vantor-sim, the whole run
 # timed from outside by whoever calls this script; the script itself prints the rate between
 # the first message sent and the last completed, from the program's own console time stamps.
-#   bench/msgcenter_speed.sh [BUILD_DIR] [MODEL] [N]    (build, qx, 1000)
+# On an ASCII model it then runs the bare client (ascii_bare_client: the same messages with
+# nothing between the port and the protocol) against a fresh simulator of the same model and
+# reply delay, and prints its rate and the ratio of the two.
+#   bench/msgcenter_speed.sh [BUILD_DIR] [MODEL] [N] [REPLY_DELAY]    (build, qx, 1000, 2)
 # MODEL is vantor-sim's: vantor (frame protocol, 19,200 baud) or qx (ASCII, 115,200 baud).
+# REPLY_DELAY is the simulator's, in ms (vantor-sim --reply-delay): 0 measures the host alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build} model=${2:-qx} count=${3:-1000}
+build=${1:-build} model=${2:-qx} count=${3:-1000} delay=${4:-2}
 case $model in
   vantor) word=VANTOR ;;
   qx) word=VANTOR/QX ;;
@@ -15,6 +19,7 @@ case $model in
 esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export VANTOR_SIM_MODEL=$model VANTOR_SIM_REPLY_DELAY=$delay
 
 {
   printf 'Orrin I2C Message List File V2\r\n'
@@ -22,12 +27,12 @@ trap 'rm -rf "$work"' EXIT
   printf 'AutoRepeat = OFF\r\nSendOnInt = OFF\r\nEnd of Sequence\r\n'
 } >"$work/writes.iml"
 
-VANTOR_UI=headless VANTOR_SIM_MODEL=$model examples/run_with_sim.sh "$build/bin/vantor-sim" 3 \
+VANTOR_UI=headless examples/run_with_sim.sh "$build/bin/vantor-sim" 3 \
   "$build/bin/msgcenter" "$word" COM3 "AUTOLOAD=$work/writes.iml" AUTOOPEN AUTOSEND AUTOEXIT \
   >"$work/console"
 
 # hh:mm:ss.mmm to milliseconds of the day; a run that passes midnight is not measured.
-awk -v count="$count" '
+program=$(awk -v count="$count" '
   function ms(t) { split(t, p, /[:.]/); return ((p[1] * 60 + p[2]) * 60 + p[3]) * 1000 + p[4] }
   / <<Sending \[Start\]/ { if (first == "") first = ms($1); sent++ }
   / <<I2C Master Tx Complete>>/ { last = ms($1); done++ }
@@ -35,4 +40,15 @@ awk -v count="$count" '
     if (done != count || sent != count) { printf "sent %d, completed %d of %d\n", sent, done, count; exit 1 }
     printf "%d messages in %.3f s: %.1f messages per second\n", count, (last - first) / 1000,
            count * 1000 / (last - first)
-  }' "$work/console"
+  }' "$work/console") || { echo "program: $program" >&2; exit 1; }
+echo "program: $program (reply delay $delay ms)"
+[ "$model" = vantor ] && exit 0
+
+bare=$(examples/run_with_sim.sh "$build/bin/vantor-sim" 3 \
+  "$build/bin/ascii_bare_client" --port 3 --count "$count")
+echo "bare client: $bare (reply delay $delay ms)"
+# The rate is the last word but three of each line.
+awk -v p="$program" -v b="$bare" 'BEGIN {
+  n = split(p, pw, " "); m = split(b, bw, " ")
+  printf "ratio program / bare client: %.2f\n", pw[n - 3] / bw[m - 3]
+}'

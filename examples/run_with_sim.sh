@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Starts vantor-sim on a port in a private port folder, runs a command against it, and stops
 # the simulator again.   run_with_sim.sh SIM PORT COMMAND [ARGS...]
-# VANTOR_SIM_MODEL, when set, is the simulator's model (vantor-sim --model).
+# VANTOR_SIM_MODEL, when set, is the simulator's model (vantor-sim --model);
+# VANTOR_SIM_REPLY_DELAY its reply delay in milliseconds (vantor-sim --reply-delay).
 set -euo pipefail
 sim=$1 port=$2
 shift 2
 VANTOR_PORT_DIR=$(mktemp -d)
 export VANTOR_PORT_DIR
-coproc SIM { exec "$sim" --port "$port" ${VANTOR_SIM_MODEL:+--model "$VANTOR_SIM_MODEL"}; }
+coproc SIM { exec "$sim" --port "$port" ${VANTOR_SIM_MODEL:+--model "$VANTOR_SIM_MODEL"} \
+  ${VANTOR_SIM_REPLY_DELAY:+--reply-delay "$VANTOR_SIM_REPLY_DELAY"}; }
 cleanup() {
   echo quit >&"${SIM[1]}" 2>/dev/null || true
   wait "$SIM_PID" 2>/dev/null || true

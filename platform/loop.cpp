@@ -39,13 +39,35 @@ WindowRegistry& registry() {
 // thread makes true without posting anything.
 constexpr Millis kRunUntilPollMs = 10;
 
+// The loop's wake-up descriptor. Callers of callSync hold it too, since they signal it after
+// letting go of the call queue: it is closed when the last of them and the loop are done.
+struct WakeSignal {
+  WakeSignal() : fd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+  ~WakeSignal() {
+    if (fd >= 0) {
+      ::close(fd);
+    }
+  }
+  WakeSignal(const WakeSignal&) = delete;
+  WakeSignal& operator=(const WakeSignal&) = delete;
+
+  void signal() const {
+    const std::uint64_t one = 1;
+    // A full counter is still readable, which is all a waiter needs.
+    [[maybe_unused]] ssize_t n = ::write(fd, &one, sizeof one);
+  }
+
+  const int fd;
+};
+
 }  // namespace
 
 struct Loop::Impl {
   // Shared with other threads, under m.
   std::mutex m;
   std::deque<Message> queue;
-  int wakeFd = -1;
+  const std::shared_ptr<const WakeSignal> waker = std::make_shared<const WakeSignal>();
+  const int wakeFd = waker->fd;
   detail::CallQueue calls;
   std::thread::id owner = std::this_thread::get_id();
 
@@ -56,11 +78,7 @@ struct Loop::Impl {
   bool quitRequested = false;
   int quitCode = 0;
 
-  void wake() const {
-    const std::uint64_t one = 1;
-    // A full counter is still readable, which is all a waiter needs.
-    [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
-  }
+  void wake() const { waker->signal(); }
 
   void drainWake() const {
     std::uint64_t value = 0;
@@ -136,9 +154,8 @@ struct Loop::Impl {
   // Due timers, then synchronous calls, then up to `maxMessages` of the messages queued when
   // the pass began. Messages are taken one at a time from the shared queue so a nested pass
   // (a modal form) carries on in the same order; the limit keeps a handler that posts to
-  // itself from making the pass endless.
+  // itself from making the pass endless. The caller drains the wake-up first.
   void pass(Loop& loop, std::size_t maxMessages) {
-    drainWake();
     timers.runDue(now());
     calls.runAll();
     std::size_t queued = 0;
@@ -204,9 +221,7 @@ Loop& Loop::current() {
   return *loop;
 }
 
-Loop::Loop() : impl_(std::make_unique<Impl>()) {
-  impl_->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-}
+Loop::Loop() : impl_(std::make_unique<Impl>()) {}
 
 Loop::~Loop() {
   {
@@ -218,9 +233,6 @@ Loop::~Loop() {
   }
   impl_->calls.close();
   impl_->timers.clear();
-  if (impl_->wakeFd >= 0) {
-    ::close(impl_->wakeFd);
-  }
 }
 
 WindowHandle Loop::createWindow(WindowProc proc) {
@@ -314,6 +326,7 @@ void Loop::dispatch(const Message& message) {
 }
 
 void Loop::processPending() {
+  impl_->drainWake();
   impl_->pass(*this, std::numeric_limits<std::size_t>::max());
 }
 
@@ -373,8 +386,8 @@ bool Loop::callSync(std::function<void()> fn, const CallCancel& cancel) {
     fn();
     return true;
   }
-  Impl& impl = *impl_;
-  return impl.calls.callAndWait(std::move(fn), cancel.state_, [&impl] { impl.wake(); });
+  return impl_->calls.callAndWait(std::move(fn), cancel.state_,
+                                  [waker = impl_->waker] { waker->signal(); });
 }
 
 std::size_t Loop::timerCount() const {

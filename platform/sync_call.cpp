@@ -39,15 +39,16 @@ bool CallQueue::callAndWait(std::function<void()> fn, const std::shared_ptr<Canc
     if (cancel->cancelled) {
       return false;
     }
-    // Woken under the queue lock: once it is released the loop may be destroyed, and its wake
-    // descriptor with it.
     std::lock_guard queueLock(m_);
     if (closed_) {
       return false;
     }
     calls_.push_back(call);
-    wake();
   }
+  // Woken with no lock held: a loop woken while the caller still held the queue's lock would
+  // find it taken, sleep on it and need a second wake-up. `wake` keeps what it signals alive
+  // even if the loop is destroyed meanwhile.
+  wake();
 
   std::unique_lock lock(cancel->m);
   for (;;) {
@@ -80,20 +81,25 @@ void CallQueue::runAll() {
       call = calls_.front();
       calls_.pop_front();
     }
+    bool withdrawn = false;
     {
       std::lock_guard lock(call->cancel->m);
-      if (call->stage != Call::Stage::Queued || call->cancel->cancelled) {
-        call->stage = Call::Stage::Withdrawn;
-        call->cancel->cv.notify_all();
-        continue;
-      }
-      call->stage = Call::Stage::Running;
+      withdrawn = call->stage != Call::Stage::Queued || call->cancel->cancelled;
+      call->stage = withdrawn ? Call::Stage::Withdrawn : Call::Stage::Running;
     }
+    if (withdrawn) {
+      call->cancel->cv.notify_all();
+      continue;
+    }
+    // The caller is told after the lock is released, so that it does not wake only to find the
+    // lock still held and sleep again. The call keeps the state alive until then.
     struct Finish {
       Call& c;
       ~Finish() {
-        std::lock_guard lock(c.cancel->m);
-        c.stage = Call::Stage::Done;
+        {
+          std::lock_guard lock(c.cancel->m);
+          c.stage = Call::Stage::Done;
+        }
         c.cancel->cv.notify_all();
       }
     } finish{*call};
@@ -114,8 +120,10 @@ void CallQueue::close() {
     pending.swap(calls_);
   }
   for (auto& call : pending) {
-    std::lock_guard lock(call->cancel->m);
-    call->stage = Call::Stage::Withdrawn;
+    {
+      std::lock_guard lock(call->cancel->m);
+      call->stage = Call::Stage::Withdrawn;
+    }
     call->cancel->cv.notify_all();
   }
 }

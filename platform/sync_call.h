@@ -21,8 +21,9 @@ struct CancelState {
 
 class CallQueue {
  public:
-  // Caller's thread: queues `fn`, calls `wake` while the queue still takes calls, and waits
-  // until the call has run (true) or was withdrawn or cancelled before it began (false).
+  // Caller's thread: queues `fn` and, when the queue took it, calls `wake` (after letting go of
+  // the queue, so `wake` must not depend on the loop still being there); then waits until the
+  // call has run (true) or was withdrawn or cancelled before it began (false).
   bool callAndWait(std::function<void()> fn, const std::shared_ptr<CancelState>& cancel,
                    const std::function<void()>& wake);
 

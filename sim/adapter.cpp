@@ -43,7 +43,7 @@ std::string faultNameOf(BusOutcome outcome) {
 
 }  // namespace
 
-Adapter::Adapter(const AdapterOptions& options) {
+Adapter::Adapter(const AdapterOptions& options) : replyDelayMs_(options.replyDelayMs) {
   const ModelInfo* info = findModel(options.model);
   if (info == nullptr) {
     throw std::invalid_argument("unknown adapter model \"" + options.model + "\"");
@@ -64,7 +64,7 @@ Adapter::Adapter(const AdapterOptions& options) {
   firmware_->send = [this](const std::vector<std::uint8_t>& bytes) {
     auto onLine = faults_.apply(bytes);
     if (!onLine.empty()) {
-      output_.push_back({now_ + kReplyLatencyMs + faults_.slowMs, std::move(onLine)});
+      output_.push_back({now_ + replyDelayMs_ + faults_.slowMs, std::move(onLine)});
     }
   };
   bus_.onOtherMasterReadDone = [this](const std::vector<std::uint8_t>& data) {

@@ -21,19 +21,23 @@
 
 namespace sim {
 
+// How long after the host's bytes the adapter's answer leaves, without the slow fault: the
+// adapter's own processing, as the simulator plays it unless told otherwise.
+inline constexpr platform::Millis kDefaultReplyDelayMs = 2;
+
 struct AdapterOptions {
   std::string model = "vantor";
   int firmwareVersion = 213;  // frame models only
   // The own slave address from power-on until the host sets one; unset: the model's default
   // (70 for the frame models, FE for the ASCII ones).
   std::optional<std::uint8_t> slaveAddress;
+  // 0: an answer leaves at the first pass after what it answers, so a benchmark measures the
+  // host alone.
+  platform::Millis replyDelayMs = kDefaultReplyDelayMs;
 };
 
 class Adapter {
  public:
-  // How long after the host's bytes the adapter's answer leaves, without the slow fault.
-  static constexpr platform::Millis kReplyLatencyMs = 2;
-
   // The model must exist (see findModel()).
   explicit Adapter(const AdapterOptions& options);
   ~Adapter();
@@ -83,6 +87,7 @@ class Adapter {
   std::set<std::string> firmwareFaults_;  // held firmware faults, by name
   std::deque<Pending> output_;
   platform::Millis now_ = 0;
+  platform::Millis replyDelayMs_;
   std::uint8_t lastSlaveReadAddress_ = 0;
   bool quit_ = false;
 };

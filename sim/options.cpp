@@ -8,6 +8,8 @@ namespace sim {
 
 namespace {
 
+constexpr long kMaxReplyDelayMs = 60000;
+
 // "213" or "2.13".
 std::optional<int> parseVersion(const std::string& text) {
   long value = 0;
@@ -67,7 +69,7 @@ std::optional<SimOptions> parseOptions(const std::vector<std::string>& args,
     }
     const bool known = name == "--model" || name == "--port" || name == "--firmware" ||
                        name == "--slave-address" || name == "--schedule" ||
-                       name == "--usb-product" || name == "--serial";
+                       name == "--usb-product" || name == "--serial" || name == "--reply-delay";
     if (!known) {
       error = "unknown option \"" + name + "\" (see --help)";
       return std::nullopt;
@@ -114,6 +116,13 @@ std::optional<SimOptions> parseOptions(const std::vector<std::string>& args,
         return std::nullopt;
       }
       options.schedule.insert(options.schedule.end(), schedule->begin(), schedule->end());
+    } else if (name == "--reply-delay") {
+      long ms = 0;
+      if (!parseDecimal(*value, 0, kMaxReplyDelayMs, ms)) {
+        error = "--reply-delay takes milliseconds from 0 to " + std::to_string(kMaxReplyDelayMs);
+        return std::nullopt;
+      }
+      options.adapter.replyDelayMs = ms;
     } else if (name == "--usb-product") {
       const auto product = parseHex16(*value);
       if (!product || *product == 0) {
@@ -172,6 +181,9 @@ Options:
                        below 2.00 the adapter lacks 0x15, 0x23, 0x24 and 0x25
   --slave-address HH   the adapter's own slave address until the host sets one
                        (default 70)
+  --reply-delay MS     how long after the host's command the answer leaves, in
+                       milliseconds (default 2, the adapter's own processing; 0 answers
+                       at once, to measure the host alone; at most 60000)
   --schedule S         commands to run later: "MS:COMMAND;MS:COMMAND", MS milliseconds
                        after the port is ready
   --usb-product HEX    describe the port as a USB device of vendor 7d21 with this

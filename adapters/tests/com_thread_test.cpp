@@ -5,11 +5,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "adapters/tests/com_thread_test.h"
 #include "platform/loop.h"
 #include "platform/memory_port.h"
+#include "platform/testing/case_name.h"
 #include "platform/testing/leak_guard.h"
 
 namespace adapters::testing {
@@ -38,6 +41,42 @@ std::vector<std::uint8_t> burst(std::size_t size) {
     bytes.push_back(i % 40 == 39 ? '\r' : static_cast<std::uint8_t>(0x20 + i % 0x5F));
   }
   return bytes;
+}
+
+// The reader's hand-overs as the main thread sees them: bytes delivered with no pass of the
+// main loop between them came in one hand-over. (The first byte of a hand-over posts a marker;
+// the loop takes it only once that hand-over has returned.)
+class HandOvers {
+ public:
+  HandOvers()
+      : window_(platform::Loop::current().createWindow(
+            [this](const platform::Message&) { markerQueued_ = false; })) {}
+  ~HandOvers() { platform::Loop::current().destroyWindow(window_); }
+  HandOvers(const HandOvers&) = delete;
+  HandOvers& operator=(const HandOvers&) = delete;
+
+  TComThread::ByteHandler handler() {
+    return [this](std::uint16_t value) {
+      if (!markerQueued_) {
+        markerQueued_ = true;
+        batches.emplace_back();
+        platform::Loop::post(window_, 1, 0, 0);
+      }
+      batches.back().push_back(static_cast<char>(value));
+      ++count;
+    };
+  }
+
+  std::vector<std::string> batches;
+  std::size_t count = 0;
+
+ private:
+  platform::WindowHandle window_;
+  bool markerQueued_ = false;
+};
+
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+  return {text.begin(), text.end()};
 }
 
 void pumpFor(platform::Millis ms) {
@@ -86,26 +125,59 @@ TEST_P(ComThreadTest, BurstArrivesInOrderOneCallPerByte) {
 // nothing else between its bytes. (One hand-over per byte costs the two threads many times
 // what the bytes do.)
 TEST_P(ComThreadTest, BytesThatArriveTogetherAreHandedOverInOneCall) {
-  auto& loop = platform::Loop::current();
-  std::vector<std::uint8_t> got;
-  std::size_t deliveredBeforeTheLoopRan = 0;
-  bool loopRan = false;
-  const platform::WindowHandle window = loop.createWindow([&](const platform::Message&) {
-    loopRan = true;
-    deliveredBeforeTheLoopRan = got.size();
-  });
-  TComThread reader(port_, [&](std::uint16_t value) {
-    got.push_back(static_cast<std::uint8_t>(value));
-    if (got.size() == 1)
-      platform::Loop::post(window, 1, 0, 0);
-  });
+  HandOvers got;
+  TComThread reader(port_, got.handler());
   reader.resume();
   const std::vector<std::uint8_t> reply = burst(40);
   line_->send(reply);
-  EXPECT_TRUE(pumpUntil([&] { return got.size() >= reply.size() && loopRan; }));
-  EXPECT_EQ(deliveredBeforeTheLoopRan, reply.size());
+  EXPECT_TRUE(pumpUntil([&] { return got.count >= reply.size(); }));
+  EXPECT_EQ(got.batches, std::vector<std::string>{std::string(reply.begin(), reply.end())});
   reader.halt();
-  loop.destroyWindow(window);
+}
+
+// The program is waiting for the reply, so a read that holds a line's end goes at once, and
+// with it whatever came behind that end. The reader here would hold any other read for an
+// hour: every reply arriving within the test's patience shows that none waited.
+TEST_P(ComThreadTest, ReplyWhoseLineEndHasComeIsHandedOverWithoutTheGatherPause) {
+  constexpr platform::Millis kHour = 3'600'000;
+  HandOvers got;
+  TComThread reader(port_, got.handler(), kHour);
+  reader.resume();
+  std::string expected;
+  for (const std::string_view reply : {"/MTC\r", "/MRC 41 0A\r\n", "/OCC\r/MR", "C 42\r"}) {
+    line_->send(bytesOf(reply));
+    expected += reply;
+    EXPECT_TRUE(pumpUntil([&] { return got.count >= expected.size(); })) << "held: " << reply;
+  }
+  std::string delivered;
+  for (const std::string& batch : got.batches)
+    delivered += batch;
+  EXPECT_EQ(delivered, expected);
+  reader.halt();
+}
+
+// Bytes without a line's end are held for the gather pause, and the rest of the line that comes
+// meanwhile goes with them in one hand-over. The pause is long here, so that only a stall of the
+// test's own thread between its two writes could split the line; such a run judges nothing and
+// is skipped rather than failed.
+TEST_P(ComThreadTest, LineWithoutItsEndYetGathersTheRestIntoOneHandOver) {
+  constexpr platform::Millis kGatherMs = 1000;
+  HandOvers got;
+  TComThread reader(port_, got.handler(), kGatherMs);
+  reader.resume();
+  const auto firstSent = std::chrono::steady_clock::now();
+  line_->send(bytesOf("/MT"));
+  pumpFor(50);
+  const std::size_t deliveredBeforeTheRest = got.count;
+  line_->send(bytesOf("C\r"));
+  const bool stalled =
+      std::chrono::steady_clock::now() - firstSent > std::chrono::milliseconds(kGatherMs / 2);
+  EXPECT_TRUE(pumpUntil([&] { return got.count >= 5; }));
+  reader.halt();
+  if (stalled)
+    GTEST_SKIP() << "the test's thread stalled for most of the pause between its two writes";
+  EXPECT_EQ(deliveredBeforeTheRest, 0u) << "a line without its end went before the pause was over";
+  EXPECT_EQ(got.batches, std::vector<std::string>{"/MTC\r"});
 }
 
 // More bytes come while the main thread is still inside a hand-over, whose handler runs the
@@ -243,9 +315,17 @@ TEST_P(ComThreadTest, OpenCloseOpenLeavesExactlyOneDeliveringReader) {
 }
 
 #ifndef ADAPTERS_READER_OVER_PTY
-// The line fails right after a reply (the adapter is pulled out): the bytes read before the
-// failure still reach the program.
-TEST(ComThreadOnAFailingLine, DeliversWhatWasReadBeforeTheFailure) {
+struct FailingLineCase {
+  const char* name;
+  const char* received;
+};
+
+class ComThreadOnAFailingLine : public ::testing::TestWithParam<FailingLineCase> {};
+
+// The line fails right after some bytes (the adapter is pulled out): what was read before the
+// failure still reaches the program, a whole reply as well as a line cut short, whose gathering
+// read is the one that fails.
+TEST_P(ComThreadOnAFailingLine, DeliversWhatWasReadBeforeTheFailure) {
   constexpr int kPort = 8;
   platform::testing::LeakGuard guard;
   auto adapter = platform::MemoryPort::publish(kPort);
@@ -253,16 +333,21 @@ TEST(ComThreadOnAFailingLine, DeliversWhatWasReadBeforeTheFailure) {
   ASSERT_TRUE(port.open(kPort, {}).ok());
   Deliveries got;
   TComThread reader(port, got.handler());
-  const std::vector<std::uint8_t> reply{'/', 'S', 'N', 'A', '\r'};
-  adapter->write(reply);
+  const std::vector<std::uint8_t> received = bytesOf(GetParam().received);
+  adapter->write(received);
   adapter.reset();
   reader.resume();
-  EXPECT_TRUE(pumpUntil([&] { return got.bytes.size() >= reply.size(); }));
+  EXPECT_TRUE(pumpUntil([&] { return got.bytes.size() >= received.size(); }));
   pumpFor(100);
-  EXPECT_EQ(got.bytes, reply);
+  EXPECT_EQ(got.bytes, received);
   reader.halt();
   port.close();
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, ComThreadOnAFailingLine,
+                         ::testing::Values(FailingLineCase{"WholeReply", "/SNA\r"},
+                                           FailingLineCase{"LineCutShort", "/MRC 4"}),
+                         platform::testing::caseName);
 #endif
 
 double processCpuSeconds() {

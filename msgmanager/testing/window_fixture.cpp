@@ -3,8 +3,32 @@
 #include <gtest/gtest.h>
 
 #include "msgmanager/setup_dialog.h"
+#include "platform/loop.h"
 
 namespace msgmanager::testing {
+
+WindowTest::WindowTest(ui::testing::TestClock clock) : UiTest(clock) {
+  if (onVirtualClock()) {
+    simulated_.emplace(this->clock(), [this]() -> const adapters::AsciiLink* {
+      return windows_ && main().State.Link ? &*main().State.Link : nullptr;
+    });
+  }
+}
+
+void WindowTest::pass(platform::Millis ms) {
+  if (simulated_) {
+    simulated_->pass(ms);
+  } else {
+    platform::Loop::current().runUntil([] { return false; }, ms);
+  }
+}
+
+bool WindowTest::passUntil(const std::function<bool()>& done, platform::Millis limitMs) {
+  if (simulated_) {
+    return simulated_->passUntil(done, limitMs);
+  }
+  return platform::Loop::current().runUntil(done, limitMs);
+}
 
 void WindowTest::TearDown() {
   if (windows_) {
@@ -23,7 +47,7 @@ TMain& WindowTest::start(adapters::AdapterModel model) {
 }
 
 sim::Adapter& WindowTest::attachSimulator(const std::string& simModel) {
-  return simulated_.attach(simModel, kSimPort);
+  return simulated_->attach(simModel, kSimPort);
 }
 
 void WindowTest::openLink(const std::function<void(TForm4&)>& setup) {

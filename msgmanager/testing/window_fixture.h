@@ -25,6 +25,8 @@ inline constexpr int kSimPort = 9;
 
 class WindowTest : public ui::testing::UiTest {
  protected:
+  // On the real clock the adapter is another process (vantor-sim on a pseudo-terminal).
+  explicit WindowTest(ui::testing::TestClock clock = ui::testing::TestClock::Virtual);
   void TearDown() override;
 
   // Builds the windows and shows the main window with `model` chosen, as the chooser leaves it
@@ -33,10 +35,10 @@ class WindowTest : public ui::testing::UiTest {
   TMain& main() { return windows_->Main(); }
   ProgramWindows& windows() { return *windows_; }
 
-  // The simulated adapter of `simModel` ("vantor", "qx", ...) on port 9.
+  // The simulated adapter of `simModel` ("vantor", "qx", ...) on port 9 (virtual clock only).
   sim::Adapter& attachSimulator(const std::string& simModel);
-  sim::Adapter& adapter() { return simulated_.adapter(); }
-  platform::MemoryPort& line() { return simulated_.line().port(); }
+  sim::Adapter& adapter() { return simulated_->adapter(); }
+  platform::MemoryPort& line() { return simulated_->line().port(); }
 
   // Shows the main window with `model` and opens the link to port 9 through the setup dialog,
   // whose other settings `setup` may change before OK; waits until the link is open.
@@ -45,11 +47,10 @@ class WindowTest : public ui::testing::UiTest {
   // Presses "Open" and answers the setup dialog: port 9, then `setup`, then OK.
   void openLink(const std::function<void(TForm4&)>& setup = nullptr);
 
-  // Lets `ms` of virtual time pass in steps, the reader's hand-overs run after each.
-  void pass(platform::Millis ms) { simulated_.pass(ms); }
-  bool passUntil(const std::function<bool()>& done, platform::Millis limitMs) {
-    return simulated_.passUntil(done, limitMs);
-  }
+  // Lets `ms` pass: virtual time in steps with the reader's hand-overs run after each, or real
+  // time with the loop running.
+  void pass(platform::Millis ms);
+  bool passUntil(const std::function<bool()>& done, platform::Millis limitMs);
 
   // The panes' lines.
   std::vector<std::string> events() const;

@@ -114,6 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--port", "1", "--usb-product", "0204"},
                     "",
                     "a USB description needs VANTOR_SYSFS_ROOT, the folder to write it in"},
+        OptionsCase{"NegativeReplyDelay",
+                    {"--port", "1", "--reply-delay", "-1"},
+                    "",
+                    "--reply-delay takes milliseconds from 0 to 60000"},
+        OptionsCase{"ReplyDelayPastAMinute",
+                    {"--port", "1", "--reply-delay", "60001"},
+                    "",
+                    "--reply-delay takes milliseconds from 0 to 60000"},
         OptionsCase{"SerialOnASerialModel",
                     {"--port", "1", "--serial", "X1"},
                     "/tmp/s",
@@ -122,10 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLine, TakesValuesInBothFormsAndDescribesUsbModelsWhenARootIsSet) {
   std::string error;
-  const auto options = parseOptions(
-      {"--model=lx", "--port", "12", "--schedule", "100:int on; 50:write 70 01;"}, "/tmp/s", error);
+  const auto options = parseOptions({"--model=lx", "--port", "12", "--schedule",
+                                     "100:int on; 50:write 70 01;", "--reply-delay=0"},
+                                    "/tmp/s", error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->adapter.model, "lx");
+  EXPECT_EQ(options->adapter.replyDelayMs, 0);
   EXPECT_EQ(options->port, 12);
   EXPECT_EQ(options->usbProduct, 0x0204);
   EXPECT_EQ(options->usbSerial, "SIM0012");
@@ -137,6 +147,14 @@ TEST(CommandLine, TakesValuesInBothFormsAndDescribesUsbModelsWhenARootIsSet) {
   ASSERT_TRUE(frame) << error;
   EXPECT_EQ(frame->adapter.firmwareVersion, 150);
   EXPECT_EQ(frame->usbProduct, 0);
+  EXPECT_EQ(frame->adapter.replyDelayMs, kDefaultReplyDelayMs);
+}
+
+TEST(CommandLine, HelpNamesEveryOption) {
+  for (const char* option : {"--model", "--port", "--firmware", "--slave-address", "--reply-delay",
+                             "--schedule", "--usb-product", "--serial", "--help"}) {
+    EXPECT_NE(helpText().find(option), std::string::npos) << option;
+  }
 }
 
 TEST(Schedule, RunsEachCommandOnceInTimeOrder) {

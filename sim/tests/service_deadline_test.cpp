@@ -146,6 +146,45 @@ INSTANTIATE_TEST_SUITE_P(
                     500}),
     platform::testing::caseName);
 
+struct ReplyDelayCase {
+  const char* name;
+  const char* model;
+  Bytes fromHost;
+  platform::Millis replyDelayMs;
+};
+
+void PrintTo(const ReplyDelayCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ReplyDelay : public testing::TestWithParam<ReplyDelayCase> {};
+
+// The answer leaves exactly the reply delay after the host's bytes, and the adapter names that
+// moment as its deadline, so the service wakes for it (at once for a delay of 0).
+TEST_P(ReplyDelay, AnswerLeavesThatLongAfterTheHostsBytes) {
+  const ReplyDelayCase& c = GetParam();
+  Adapter adapter(AdapterOptions{.model = c.model, .replyDelayMs = c.replyDelayMs});
+  constexpr platform::Millis kWritten = 100;
+  platform::Millis now = kWritten;
+  std::vector<platform::Millis> sentAt;
+  adapter.toHost = [&](const Bytes&) { sentAt.push_back(now); };
+  adapter.poll(now);
+  adapter.fromHost(c.fromHost.data(), c.fromHost.size(), 19200);
+  EXPECT_EQ(adapter.nextDeadline(), kWritten + c.replyDelayMs);
+  for (; now <= kWritten + c.replyDelayMs + 20; ++now) {
+    adapter.poll(now);
+  }
+  EXPECT_EQ(sentAt, std::vector<platform::Millis>{kWritten + c.replyDelayMs});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Delays, ReplyDelay,
+    testing::Values(ReplyDelayCase{"AsciiDefault", "qx", {0x12, 0x12, 0x12}, kDefaultReplyDelayMs},
+                    ReplyDelayCase{"AsciiAtOnce", "qx", {0x12, 0x12, 0x12}, 0},
+                    ReplyDelayCase{"AsciiSlowAdapter", "qx", {0x12, 0x12, 0x12}, 40},
+                    ReplyDelayCase{"FrameAtOnce", "vantor", {0x1B, 0x1B, 0x1B}, 0}),
+    platform::testing::caseName);
+
 TEST(ServiceAtDeadlines, AnIdleAdapterHasNoDeadline) {
   for (const char* model : {"vantor", "qx"}) {
     Adapter adapter(AdapterOptions{model, 213, std::nullopt});

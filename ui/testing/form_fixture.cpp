@@ -6,7 +6,11 @@
 
 namespace ui::testing {
 
-UiTest::UiTest() : clock_(std::in_place) {}
+UiTest::UiTest(TestClock clock) {
+  if (clock == TestClock::Virtual) {
+    clock_.emplace();
+  }
+}
 
 void UiTest::SetUp() {
   headless_ = &static_cast<HeadlessBackend&>(setBackend(std::make_unique<HeadlessBackend>()));
