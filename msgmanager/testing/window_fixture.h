@@ -65,10 +65,8 @@ class WindowTest : public ui::testing::UiTest {
   platform::testing::TempDir folder_;
   platform::testing::EnvGuard dataHome_{"XDG_DATA_HOME", (folder_.path() / "data").string()};
   std::optional<ProgramWindows> windows_;
-  adapters::testing::SimulatedAdapter simulated_{
-      clock(), [this]() -> const adapters::AsciiLink* {
-        return windows_ && main().State.Link ? &*main().State.Link : nullptr;
-      }};
+  // The simulated adapter's rig, on the virtual clock only.
+  std::optional<adapters::testing::SimulatedAdapter> simulated_;
 };
 
 }  // namespace msgmanager::testing
