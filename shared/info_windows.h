@@ -19,8 +19,8 @@ namespace shared {
 // The documents are laid out in columns, as plain text files are.
 inline const ui::TFont kDocumentFont{.Name = "DejaVu Sans Mono"};
 
-// Quick Start: a read-only text in paragraphs, scrolled down; OK closes the window, and so does
-// Escape, since there is nothing to cancel.
+// Quick Start: a read-only text in wrapped paragraphs that scrolls up and down; OK closes the
+// window, and so does Escape, since there is nothing to cancel.
 class QuickStartWindow : public ui::TForm {
  public:
   UI_CONTROL(ui::TMemo, Memo1, this,
