@@ -1,20 +1,7 @@
 #include "msgcenter/info_texts.h"
 
-#include <string_view>
-
 namespace msgcenter {
 namespace {
-
-// The texts are written as they read; a memo line ends at each line feed.
-std::vector<std::string> linesOf(std::string_view text) {
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    lines.emplace_back(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-  }
-  return lines;
-}
 
 constexpr std::string_view kQuickStart = R"(1. Establish the link to the adapter
 
@@ -230,16 +217,16 @@ Date         Revision
 
 }  // namespace
 
-std::vector<std::string> quickStartText() {
-  return linesOf(kQuickStart);
+std::string_view quickStartText() {
+  return kQuickStart;
 }
 
-std::vector<std::string> readMeText() {
-  return linesOf(kReadMe);
+std::string_view readMeText() {
+  return kReadMe;
 }
 
-std::vector<std::string> revisionReportText() {
-  return linesOf(kRevisionReport);
+std::string_view revisionReportText() {
+  return kRevisionReport;
 }
 
 }  // namespace msgcenter

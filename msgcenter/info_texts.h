@@ -1,13 +1,13 @@
 #pragma once
-// The long texts of the Help menu's windows, one entry per line of their memos.
+// The long texts of the Help menu's windows, written as they read: a line of the window's text
+// ends at each line feed.
 
-#include <string>
-#include <vector>
+#include <string_view>
 
 namespace msgcenter {
 
-std::vector<std::string> quickStartText();
-std::vector<std::string> readMeText();
-std::vector<std::string> revisionReportText();
+std::string_view quickStartText();
+std::string_view readMeText();
+std::string_view revisionReportText();
 
 }  // namespace msgcenter

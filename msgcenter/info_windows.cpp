@@ -1,13 +1,17 @@
 #include "msgcenter/info_windows.h"
 
+#include "msgcenter/info_texts.h"
+
 namespace msgcenter {
 
-TForm4::TForm4() {
-  OKButton.OnClick = [this] { OKButtonClick(); };
-}
+TForm4::TForm4() : QuickStartWindow(quickStartText()) {}
 
-void TForm4::OKButtonClick() {
-  close();
-}
+TReadMe::TReadMe() : DocumentWindow(readMeText()) {}
+
+TRevReport::TRevReport() : DocumentWindow(revisionReportText()) {}
+
+TAboutBox::TAboutBox()
+    : AboutWindow(kAboutEmblemPicture, "Vantor Message Center Ver. 5.5",
+                  "I2C Bus Master Transmitter/Receiver") {}
 
 }  // namespace msgcenter

@@ -1,29 +1,67 @@
 #pragma once
-// The Help menu's windows: About, ReadMe, Revision Report and Quick Start.
+// The Help menu's windows: About, ReadMe and Revision Report (modal) and Quick Start (`TForm7`,
+// modeless, so it can stay open beside the main window and the setup dialog; shown again, it
+// only comes to the front). They are the windows both programs share (shared/info_windows.h)
+// with the Message Manager's texts (info_texts.h) and pictures.
 
-#include "ui/controls.h"
-#include "ui/form.h"
+#include <string>
+
+#include "shared/adapter_pictures.h"
+#include "shared/info_windows.h"
 
 namespace msgmanager {
 
-class TAboutBox : public ui::TForm {
+class TAboutBox : public shared::AboutWindow {
  public:
-  UI_FORM({.Caption = "About", .Position = ui::poScreenCenter});
+  TAboutBox();
+
+  UI_FORM({.Caption = "About",
+           .ClientWidth = 420,
+           .ClientHeight = 318,
+           .BorderStyle = ui::bsDialog,
+           .BorderIcons = ui::biSystemMenu,
+           .Position = ui::poScreenCenter});
+
+  UI_CONTROL(ui::TImage, Logo, &Panel1,
+             {.Bounds = {122, 184, 160, 48}, .Picture = std::string(shared::kLogoPicture)});
 };
 
-class TReadMe : public ui::TForm {
+// The text is 577 by 225 pixels.
+class TReadMe : public shared::DocumentWindow {
  public:
-  UI_FORM({.Caption = "ReadMe", .Position = ui::poScreenCenter});
+  TReadMe();
+
+  UI_FORM({.Caption = "ReadMe",
+           .ClientWidth = 593,
+           .ClientHeight = 279,
+           .BorderStyle = ui::bsDialog,
+           .BorderIcons = ui::biSystemMenu,
+           .Position = ui::poScreenCenter});
 };
 
-class TRevReport : public ui::TForm {
+class TRevReport : public shared::DocumentWindow {
  public:
-  UI_FORM({.Caption = "Revision Report", .Position = ui::poScreenCenter});
+  TRevReport();
+
+  UI_FORM({.Caption = "Revision Report",
+           .ClientWidth = 593,
+           .ClientHeight = 279,
+           .BorderStyle = ui::bsDialog,
+           .BorderIcons = ui::biSystemMenu,
+           .Position = ui::poScreenCenter});
 };
 
-class TForm7 : public ui::TForm {
+// Quick Start: 435 by 300 pixels with its frame, of fixed size.
+class TForm7 : public shared::QuickStartWindow {
  public:
-  UI_FORM({.Caption = "Quick Start", .Position = ui::poScreenCenter});
+  TForm7();
+
+  UI_FORM({.Caption = "Quick Start",
+           .ClientWidth = 419,
+           .ClientHeight = 261,
+           .BorderStyle = ui::bsSingle,
+           .BorderIcons = ui::biSystemMenu,
+           .Position = ui::poScreenCenter});
 };
 
 }  // namespace msgmanager

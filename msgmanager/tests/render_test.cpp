@@ -3,12 +3,16 @@
 // control and controls that overlap or reach out of their box.
 
 #include <QImage>
+#include <QTimer>
 
 #include "msgmanager/data_edit_dialogs.h"
+#include "msgmanager/info_windows.h"
 #include "msgmanager/main_window.h"
 #include "msgmanager/program_windows.h"
+#include "msgmanager/status_window.h"
 #include "msgmanager/welcome_form.h"
 #include "platform/testing/port_folder.h"
+#include "sim/testing/sim_process.h"
 #include "ui/qt/render.h"
 #include "ui/qt/testing/form_review.h"
 #include "ui/qt/testing/qt_fixture.h"
@@ -54,6 +58,62 @@ TEST_F(RenderTest, ChooserAndDataDialogs) {
   save(windows_->WelcomeForm(), "msgmanager-chooser.png", {"Label3 overlaps Label2"});
   save(windows_->Form9(), "msgmanager-master-data.png");
   save(windows_->Form8(), "msgmanager-slave-data.png");
+  windows_->Main().hide();
+}
+
+I2CLinkRecord libraryRecord() {
+  I2CLinkRecord record{};
+  I2CGetStatus(&record);
+  return record;
+}
+
+void ignoreEvent(std::uint32_t) {}
+
+// After a write and a read through the library, against vantor-sim on port 5.
+TEST_F(RenderTest, StatusAfterAFewTransactions) {
+  sim::testing::SimProcess sim;
+  ASSERT_TRUE(sim.start({.model = "vantor", .port = 5})) << sim.failure();
+  const char* logName =
+      "/home/user/.local/share/Orrin/Vantor Message Manager 5.5/Log Files/"
+      "LOG_COM5.TXT";
+  const I2CLinkRecord parameters{.ComPortNo = 5,
+                                 .CallBackFunc = &ignoreEvent,
+                                 .LogFileName = logName,
+                                 .LogFileSize = 512,
+                                 .HostSlaveAddr = 0x6E,
+                                 .BusTimeOut = 1000,
+                                 .MasterBitRate = 2,
+                                 .MasterRxBufSize = 512,
+                                 .MasterTxBufSize = 512,
+                                 .SlaveRxGCEnable = 1,
+                                 .SlaveRxBufSize = 512,
+                                 .SlaveTxBufSize = 512};
+  ASSERT_EQ(I2COpen(ui::Application().Handle(), 0, &parameters), 0u);
+  ASSERT_TRUE(spinUntil([] { return libraryRecord().LinkStatus == 1; }, 10000));
+  const std::uint8_t bytes[] = {0x00, 'H', 'e', 'l', 'l', 'o'};
+  ASSERT_EQ(I2CMasterTx(0xA0, bytes, sizeof bytes, 1), 0u);
+  ASSERT_TRUE(
+      spinUntil([] { return libraryRecord().MasterStatus == I2C_EV_MASTER_TX_COMPLETE; }, 10000));
+  ASSERT_EQ(I2CMasterTxRx(0xA0, bytes, 1, 5, 1), 0u);
+  ASSERT_TRUE(
+      spinUntil([] { return libraryRecord().MasterStatus == I2C_EV_MASTER_RX_COMPLETE; }, 10000));
+
+  TForm2 status;
+  QTimer::singleShot(0, [&] {
+    save(status, "msgmanager-status.png");
+    status.BitBtn1.click();
+  });
+  EXPECT_EQ(status.showModal(), ui::mrOk);
+  EXPECT_EQ(I2CClose(), 0u);
+  EXPECT_EQ(sim.stop(), 0);
+}
+
+TEST_F(RenderTest, HelpWindows) {
+  start(adapters::AdapterModel::Vantor);
+  save(windows_->AboutBox(), "msgmanager-about.png");
+  save(windows_->ReadMe(), "msgmanager-readme.png");
+  save(windows_->RevReport(), "msgmanager-revision-report.png");
+  save(windows_->Form7(), "msgmanager-quick-start.png");
   windows_->Main().hide();
 }
 
