@@ -92,6 +92,9 @@ std::optional<EditValue> changedEditValueOf(std::string_view text, const Integer
 
 // ---- "OK" ------------------------------------------------------------------------------------
 
+// The own address list holds "02" to "FE"; its entry 54 is "6E A.b Default".
+inline constexpr int kDefaultOwnAddressIndex = 54;
+
 // What "OK" reads from the dialog.
 struct SetupValues {
   std::string PortEntry;  // the selected port list entry
@@ -110,7 +113,7 @@ struct SetupValues {
   std::string MTxBufSizeText = "512";
   std::string SRxBufSizeText = "512";
   std::string STxBufSizeText = "512";
-  int OwnAddressIndex = 54;  // the selected entry of the own address list, "02" first
+  int OwnAddressIndex = kDefaultOwnAddressIndex;  // the selected entry of the own address list
 };
 
 using LogNameBuffer = std::array<char, kLogNameBufferSize>;
