@@ -33,7 +33,7 @@ class TForm4 : public ui::TForm {
   UI_CONTROL(ui::TLabel, Label10, &PortGrpBox, {.Caption = "ComPort", .Bounds = {12, 22, 60, 13}});
   // Discovery refills it with the ports it finds.
   UI_CONTROL(ui::TListBox, ComportListBox, &PortGrpBox,
-             {.Bounds = {12, 38, 60, 322},
+             {.Bounds = {12, 38, 60, 290},
               .Hint = "Select Communications Port",
               .Items = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
                         "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"}});
@@ -52,7 +52,7 @@ class TForm4 : public ui::TForm {
   // Shown for the USB models, with the serial number of the adapter on the selected port.
   UI_CONTROL(ui::TEdit, SNBox, &PortGrpBox,
              {.Text = "Not Available",
-              .Bounds = {84, 180, 86, 21},
+              .Bounds = {12, 338, 158, 21},
               .Hint = "Device Serial Number",
               .ReadOnly = true});
 
@@ -90,15 +90,15 @@ class TForm4 : public ui::TForm {
   UI_CONTROL(ui::TRadioButton, MasterRate400, &MasterBitRate,
              {.Caption = "400 KHz", .Bounds = {118, 42, 96, 20}});
   UI_CONTROL(ui::TEdit, VarClkEdit, &MasterBitRate,
-             {.Bounds = {8, 24, 60, 21},
+             {.Bounds = {8, 40, 60, 21},
               .Hint = "Variable Clock Rate in Hz",
               .Visible = false,
               .ReadOnly = true});
   UI_CONTROL(ui::TLabel, VarClkLabel, &MasterBitRate,
-             {.Caption = "Hz(+/- 1%)", .Bounds = {74, 28, 64, 13}, .Visible = false});
+             {.Caption = "Hz(+/- 1%)", .Bounds = {74, 44, 64, 13}, .Visible = false});
   UI_CONTROL(ui::TButton, VarClkEditButton, &MasterBitRate,
              {.Caption = "Edit Rate",
-              .Bounds = {144, 22, 70, 25},
+              .Bounds = {144, 38, 70, 25},
               .Hint = "Click to Edit Rate",
               .Visible = false});
   UI_CONTROL(ui::TLabel, Label3, &AdvGrpBox,
