@@ -70,12 +70,12 @@ void TForm4::FormShow() {
   }
   const SetupLayout layout = setupLayoutFor(*model);
   BaudRateGroupBox.setVisible(layout.BaudRateGroupVisible);
-  if (layout.ShowBaudRateButtons) {
+  if (layout.BaudRateButtonsShown) {
     BaudRate19_2.show();
     BaudRate57_6.show();
     BaudRate115_2.show();
   }
-  if (layout.Check19200) {
+  if (layout.Baud19200Checked) {
     BaudRate19_2.setChecked(true);
   }
 

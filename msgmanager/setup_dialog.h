@@ -235,7 +235,7 @@ class TForm4 : public ui::TForm {
  private:
   // The diagnostic group of the chosen model's kind, the other one hidden.
   void showDiagnosticGroup();
-  // The five bit rate buttons, in BitRate's order.
+  // The five bit rate buttons, slowest first.
   std::array<ui::TRadioButton*, kBitRateCount> bitRateButtons();
   // The number of the checked log level button, 0 for "Off".
   int checkedLogFileLevel() const;

@@ -21,7 +21,7 @@ constexpr std::array<bool, kBitRateCount> kAsciiClocks = {false, true, true, tru
 // `intMonitor` are what differ between them.
 SetupLayout asciiClockLayout(bool baudGroup, bool intMonitor) {
   return {.BaudRateGroupVisible = baudGroup,
-          .ShowBaudRateButtons = true,
+          .BaudRateButtonsShown = true,
           .BitRateEnabled = kAsciiClocks,
           .BitRateCheck = BitRateCheckRule::Check100kHzIf12_5Checked,
           .TimeOutVisible = true,
@@ -42,18 +42,14 @@ SetupLayout setupLayoutFor(AdapterModel model) {
   switch (model) {
     case AdapterModel::Vantor:
     case AdapterModel::VantorDU:
-      return {.Check19200 = true,
+      return {.Baud19200Checked = true,
               .BitRateEnabled = kFramePair,
               .BitRateCheck = BitRateCheckRule::Check100kHzUnless12_5Checked,
-              .TimeOutVisible = true,
-              .FrameDiagnostics = true};
+              .TimeOutVisible = true};
     case AdapterModel::VarClk:
-      return {.Check19200 = true,
-              .BitRateButtonsVisible = false,
-              .VarClockVisible = true,
-              .FrameDiagnostics = true};
+      return {.Baud19200Checked = true, .BitRateButtonsVisible = false, .VarClockVisible = true};
     case AdapterModel::VantorNX:
-      return {.Check19200 = true,
+      return {.Baud19200Checked = true,
               .BitRateEnabled = kOnly100kHz,
               .BitRateCheck = BitRateCheckRule::Check100kHz};
     case AdapterModel::VantorQX:

@@ -18,8 +18,7 @@ namespace msgmanager {
 
 // ---- Opening the dialog, by model --------------------------------------------------------------
 
-// The bit rate buttons, in the order the dialog shows them.
-enum class BitRate { k12_5kHz, k23kHz, k86kHz, k100kHz, k400kHz };
+// The bit rate buttons: 12.5, 23, 86, 100 and 400 kHz, in this order.
 inline constexpr std::size_t kBitRateCount = 5;
 
 // What opening the dialog does to the bit rate buttons' check.
@@ -33,9 +32,9 @@ enum class BitRateCheckRule {
 struct SetupLayout {
   bool BaudRateGroupVisible = false;
   // The three speed buttons are shown again for the models that choose a speed.
-  bool ShowBaudRateButtons = false;
+  bool BaudRateButtonsShown = false;
   // "19,200" checked: the frame-based models and Vantor/NX run at that speed only.
-  bool Check19200 = false;
+  bool Baud19200Checked = false;
   bool BitRateButtonsVisible = true;
   // Applied only while the buttons are shown.
   std::array<bool, kBitRateCount> BitRateEnabled{};
@@ -45,8 +44,6 @@ struct SetupLayout {
   // The time-out edit and its label.
   bool TimeOutVisible = false;
   bool IntMonitorVisible = false;
-  // The diagnostic group of the link library's log, or the one that says the model needs none.
-  bool FrameDiagnostics = false;
 };
 
 SetupLayout setupLayoutFor(adapters::AdapterModel model);
