@@ -1,24 +1,290 @@
 #include "msgmanager/setup_dialog.h"
 
+#include "adapters/data_folder.h"
+#include "adapters/warning_report.h"
+#include "msgmanager/info_windows.h"
 #include "msgmanager/main_window.h"
 #include "msgmanager/program_windows.h"
+#include "msgmanager/rules/master_rules.h"
+#include "shared/port_discovery.h"
+#include "shared/var_clk_select_form.h"
+#include "ui/application.h"
+#include "ui/dialogs.h"
 
 namespace msgmanager {
 
+using adapters::AdapterModel;
+
+namespace {
+
+constexpr int kHintHidePauseMs = 20000;
+
+}  // namespace
+
 TForm4::TForm4(ProgramWindows& windows) : windows_(windows) {
+  // The destination list without "00 General Call": the adapter's own address cannot be 00.
+  const std::array<std::string, 128> addresses = destinationAddressItems();
+  for (auto item = addresses.begin() + 1; item != addresses.end(); ++item) {
+    MyAddrListBox.Items().add(*item);
+  }
+
+  OnCreate = [this] { FormCreate(); };
+  OnActivate = [this] { FormActivate(); };
+  OnShow = [this] { FormShow(); };
+  TabSet1.OnClick = [this] { TabSet1Click(); };
+  QuickStart.OnClick = [this] { QuickStartClick(); };
+  ComportListBox.OnMouseDown = [this](ui::TMouseButton, ui::TShiftState, int, int) {
+    ComportListBoxMouseDown();
+  };
+  ComportListBox.OnClick = [this] { ComportListBoxClick(); };
+  RefreshBtn.OnClick = [this] { RefreshBtnClick(); };
+  TimeOutEdit.OnChange = [this] { TimeOutEditChange(); };
+  MTxArbRetryEdit.OnChange = [this] { MTxArbRetryEditChange(); };
+  LogFileSizeEdit.OnChange = [this] { LogFileSizeEditChange(); };
+  IntMonitor.OnClick = [this] { IntMonitorClick(); };
+  VarClkEdit.OnClick = [this] { VarClkEditClick(); };
+  VarClkEditButton.OnClick = [this] { VarClkEditButtonClick(); };
   OKBitBtn.OnClick = [this] { OKBitBtnClick(); };
 }
 
+void TForm4::FormCreate() {
+  ComportListBox.setItemIndex(1);
+  ComportListBox.setItemIndex(0);
+  windows_.Main().State.LinkRecord.HostSlaveAddr = 0x6E;
+  MyAddrListBox.setItemIndex(kDefaultOwnAddressIndex);
+}
+
+void TForm4::FormActivate() {
+  ui::Application().setHintHidePause(kHintHidePauseMs);
+}
+
+void TForm4::FormShow() {
+  if (DiagVantorGrpBox.Visible() || DiagNXGrpBox.Visible()) {
+    showDiagnosticGroup();  // the model may have changed since the last time
+  }
+  OKBitBtn.setFocus();
+
+  const std::optional<AdapterModel> model = windows_.Main().SelectedModel();
+  if (!model) {
+    return;
+  }
+  const SetupLayout layout = setupLayoutFor(*model);
+  BaudRateGroupBox.setVisible(layout.BaudRateGroupVisible);
+  if (layout.BaudRateButtonsShown) {
+    BaudRate19_2.show();
+    BaudRate57_6.show();
+    BaudRate115_2.show();
+  }
+  if (layout.Baud19200Checked) {
+    BaudRate19_2.setChecked(true);
+  }
+
+  const std::array<ui::TRadioButton*, kBitRateCount> rates = bitRateButtons();
+  for (std::size_t i = 0; i < kBitRateCount; ++i) {
+    rates[i]->setVisible(layout.BitRateButtonsVisible);
+    if (layout.BitRateButtonsVisible) {
+      rates[i]->setEnabled(layout.BitRateEnabled[i]);
+    }
+  }
+  switch (layout.BitRateCheck) {
+    case BitRateCheckRule::Keep:
+      break;
+    case BitRateCheckRule::Check100kHz:
+      MasterRate100.setChecked(true);
+      break;
+    case BitRateCheckRule::Check100kHzUnless12_5Checked:
+      if (!MasterRate12_5.Checked()) {
+        MasterRate100.setChecked(true);
+      }
+      break;
+    case BitRateCheckRule::Check100kHzIf12_5Checked:
+      if (MasterRate12_5.Checked()) {
+        MasterRate100.setChecked(true);
+      }
+      break;
+  }
+
+  VarClkEdit.setVisible(layout.VarClockVisible);
+  VarClkLabel.setVisible(layout.VarClockVisible);
+  VarClkEditButton.setVisible(layout.VarClockVisible);
+  if (layout.VarClockVisible) {
+    VarClkEdit.setText(varClockRateText(windows_.Main().State.VarClockControl));
+  }
+  Label3.setVisible(layout.TimeOutVisible);
+  TimeOutEdit.setVisible(layout.TimeOutVisible);
+  if (layout.TimeOutVisible) {
+    TimeOutEdit.setEnabled(true);
+  }
+  IntMonitor.setVisible(layout.IntMonitorVisible);
+}
+
+void TForm4::TabSet1Click() {
+  AdvGrpBox.hide();
+  DiagVantorGrpBox.hide();
+  DiagNXGrpBox.hide();
+  switch (TabSet1.TabIndex()) {
+    case 1:  // "Advanced Setup"
+      AdvGrpBox.show();
+      break;
+    case 2:  // "Diagnostic Setup"
+      AdvGrpBox.show();
+      showDiagnosticGroup();
+      break;
+    default:  // "Serial Port Settings": the port group alone
+      break;
+  }
+}
+
+void TForm4::showDiagnosticGroup() {
+  const bool ascii = windows_.Main().asciiModelSelected();
+  DiagVantorGrpBox.setVisible(!ascii);
+  DiagNXGrpBox.setVisible(ascii);
+}
+
+// Modeless, beside the dialog, which stays open.
+void TForm4::QuickStartClick() {
+  windows_.Form7().show();
+}
+
+void TForm4::ComportListBoxMouseDown() {
+  const std::uint8_t port = portNumberOf(ComportListBox.SelectedText());
+  windows_.Main().State.LinkRecord.ComPortNo = port;
+  LogFileNameEdit.setText(logFileNameFor(port));
+}
+
+void TForm4::ComportListBoxClick() {
+  if (const std::optional<AdapterModel> model = windows_.Main().SelectedModel()) {
+    shared::UpdateSerialNumber(*model, {ComportListBox, windows_.Main().SNListBox, SNBox});
+  }
+}
+
+void TForm4::RefreshBtnClick() {
+  TMain& main = windows_.Main();
+  const std::optional<AdapterModel> model = main.SelectedModel();
+  if (!model) {
+    return;
+  }
+  ui::Application().setCursor(ui::crHourGlass);
+  shared::DiscoveryReport report;
+  report.OnNoPortFound = [&main](const std::string& status) { main.AddEventLine(status); };
+  report.OnRepaint = [this] { repaint(); };
+  shared::DiscoverPorts(*model, adapters::Program::MsgManager,
+                        {ComportListBox, main.SNListBox, SNBox}, report);
+  ui::Application().setCursor(ui::crDefault);
+}
+
+void TForm4::TimeOutEditChange() {
+  if (const std::optional<EditValue> value = changedEditValueOf(TimeOutEdit.Text(), kTimeOutEdit)) {
+    windows_.Main().State.LinkRecord.BusTimeOut = static_cast<std::uint32_t>(value->Value);
+    if (!value->Refusal.empty()) {
+      ui::informationBox(value->Refusal);
+    }
+  }
+}
+
+void TForm4::MTxArbRetryEditChange() {
+  if (const std::optional<EditValue> value =
+          changedEditValueOf(MTxArbRetryEdit.Text(), kArbRetryEdit)) {
+    windows_.Main().State.LinkRecord.MasterArbRetry = static_cast<std::uint8_t>(value->Value);
+    if (!value->Refusal.empty()) {
+      ui::informationBox(value->Refusal);
+    }
+  }
+}
+
+void TForm4::LogFileSizeEditChange() {
+  if (const std::optional<EditValue> value =
+          changedEditValueOf(LogFileSizeEdit.Text(), kLogFileSizeEdit)) {
+    windows_.Main().State.LinkRecord.LogFileSize = static_cast<std::uint32_t>(value->Value);
+    if (!value->Refusal.empty()) {
+      ui::informationBox(value->Refusal);
+    }
+  }
+}
+
+// Only Vantor/QX and Vantor/LX report their interrupt input.
+void TForm4::IntMonitorClick() {
+  if (!windows_.Main().intOutputModelSelected()) {
+    IntMonitor.setChecked(false);
+  }
+}
+
+void TForm4::VarClkEditClick() {
+  windows_.VarClkSelectForm().showModal();
+  VarClkEdit.setText(varClockRateText(windows_.Main().State.VarClockControl));
+}
+
+void TForm4::VarClkEditButtonClick() {
+  VarClkEditClick();
+}
+
 void TForm4::OKBitBtnClick() {
-  I2CLinkRecord& record = windows_.Main().State.LinkRecord;
-  record.ComPortNo =
-      static_cast<std::uint8_t>(integerOf(ComportListBox.SelectedText()).value_or(0));
+  TMain& main = windows_.Main();
+  ProgramState& state = main.State;
+  const SetupValues values{.PortEntry = ComportListBox.SelectedText(),
+                           .MasterRate12_5Checked = MasterRate12_5.Checked(),
+                           .MasterRate100Checked = MasterRate100.Checked(),
+                           .LogFileLevel = checkedLogFileLevel(),
+                           .GeneralCallEnabled = GCEnButton.Checked(),
+                           .WmMsgNo = MessagesRadioButton.Checked() ? kAdapterEventMessage : 0,
+                           .LogFolder = preparedLogFolder(),
+                           .LogFileNameText = LogFileNameEdit.Text(),
+                           .LogFileSizeText = LogFileSizeEdit.Text(),
+                           .VarClockModel = main.SelectedModel() == AdapterModel::VarClk,
+                           .VarClockControl = state.VarClockControl,
+                           .TimeOutText = TimeOutEdit.Text(),
+                           .MRxBufSizeText = MRxBufSizeEdit.Text(),
+                           .MTxBufSizeText = MTxBufSizeEdit.Text(),
+                           .SRxBufSizeText = SRxBufSizeEdit.Text(),
+                           .STxBufSizeText = STxBufSizeEdit.Text(),
+                           .OwnAddressIndex = MyAddrListBox.ItemIndex()};
+  // The dialog ends with OK all the same: the link opens with what the record holds now.
+  if (const std::optional<std::string> refusal =
+          applySetup(values, state.LinkRecord, state.LogFileName)) {
+    ui::informationBox(*refusal);
+  }
+}
+
+// The library cannot open its log in a folder that is not there, and nothing makes the data
+// folder's log folder on Linux. When it cannot be made, the log goes to the working folder
+// under its name alone rather than the open failing with nothing but "Log File Open Error".
+std::string TForm4::preparedLogFolder() {
+  const std::string& folder = windows_.Main().State.LogFolder;
+  if (folder.empty() || checkedLogFileLevel() == 0 || !windows_.Main().frameModelSelected()) {
+    return folder;
+  }
+  if (const std::optional<std::string> problem = adapters::prepareFolder(folder)) {
+    ui::messageBox(*problem + "\r\rThe log file is written to the working folder as " +
+                       LogFileNameEdit.Text() + ".",
+                   std::string(adapters::kWarningCaption));
+    return "";
+  }
+  return folder;
+}
+
+std::array<ui::TRadioButton*, kBitRateCount> TForm4::bitRateButtons() {
+  return {&MasterRate12_5, &MasterRate23, &MasterRate86, &MasterRate100, &MasterRate400};
+}
+
+int TForm4::checkedLogFileLevel() const {
+  const std::array<const ui::TRadioButton*, 5> levels = {
+      &LogFileLevel0, &LogFileLevel1, &LogFileLevel2, &LogFileLevel3, &LogFileLevel4};
+  for (std::size_t level = 0; level < levels.size(); ++level) {
+    if (levels[level]->Checked()) {
+      return static_cast<int>(level);
+    }
+  }
+  return 0;
 }
 
 AsciiOpenChoices TForm4::asciiOpenChoices() const {
   const I2CLinkRecord& record = windows_.Main().State.LinkRecord;
   AsciiOpenChoices choices;
   choices.BaudRate = BaudRate57_6.Checked() ? 57600 : BaudRate115_2.Checked() ? 115200 : 19200;
+  choices.Clock =
+      asciiClockOf(MasterRate23.Checked(), MasterRate86.Checked(), MasterRate100.Checked());
+  choices.TimeOutText = TimeOutEdit.Text();
+  choices.IntMonitor = IntMonitor.Checked();
   choices.HostSlaveAddr = record.HostSlaveAddr;
   choices.SlaveRxGCEnable = record.SlaveRxGCEnable;
   return choices;

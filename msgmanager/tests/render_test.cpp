@@ -10,6 +10,7 @@
 #include "msgmanager/main_window.h"
 #include "msgmanager/program_windows.h"
 #include "msgmanager/status_window.h"
+#include "msgmanager/setup_dialog.h"
 #include "msgmanager/welcome_form.h"
 #include "platform/testing/port_folder.h"
 #include "sim/testing/sim_process.h"
@@ -115,6 +116,49 @@ TEST_F(RenderTest, HelpWindows) {
   save(windows_->RevReport(), "msgmanager-revision-report.png");
   save(windows_->Form7(), "msgmanager-quick-start.png");
   windows_->Main().hide();
+}
+
+// The setup dialog as "Open" shows it, with two ports found, on the tabs given.
+class SetupRenderTest : public RenderTest {
+ protected:
+  void renderTabs(adapters::AdapterModel model, const std::string& name, std::vector<int> tabs) {
+    TMain& w = start(model);
+    TForm4& setup = windows_->Form4();
+    setup.show();
+    const char* tabNames[] = {"serial", "advanced", "diagnostic"};
+    for (const int tab : tabs) {
+      setup.TabSet1.setTabIndex(tab);
+      const std::string file = "msgmanager-setup-" + name + "-" + tabNames[tab] + ".png";
+      save(setup, file.c_str());
+    }
+    setup.hide();
+    w.hide();
+  }
+};
+
+TEST_F(SetupRenderTest, FrameModel) {
+  ports_.addPty(3);
+  ports_.addPty(4);
+  renderTabs(adapters::AdapterModel::Vantor, "vantor", {0, 1, 2});
+}
+
+TEST_F(SetupRenderTest, AsciiModel) {
+  ports_.addPty(3);
+  ports_.addPty(4);
+  renderTabs(adapters::AdapterModel::VantorQX, "qx", {0, 1, 2});
+}
+
+// The variable clock's rate where the other models have their bit rates.
+TEST_F(SetupRenderTest, VariableClockModel) {
+  ports_.addPty(3);
+  renderTabs(adapters::AdapterModel::VarClk, "variable", {1});
+}
+
+// A USB model's serial number below the port list.
+TEST_F(SetupRenderTest, UsbModel) {
+  ports_.addPty(5);
+  ports_.describeUsb(5, {.product = "0204", .serial = "LX0012"});
+  renderTabs(adapters::AdapterModel::VantorLX, "lx", {0});
 }
 
 }  // namespace
