@@ -35,10 +35,6 @@ WindowRegistry& registry() {
   return *r;
 }
 
-// Waits on the real clock are capped so runUntil notices a condition that another
-// thread makes true without posting anything.
-constexpr Millis kRunUntilPollMs = 10;
-
 }  // namespace
 
 struct Loop::Impl {
@@ -323,6 +319,9 @@ bool Loop::processOne(Millis timeoutMs) {
 
 bool Loop::runUntil(const std::function<bool()>& done, Millis timeoutMs) {
   const Millis start = now();
+  // The condition is looked at after each pass and at no other time: an idle program waits
+  // without waking. Whatever changes it on this thread runs in a pass; another thread has to
+  // post or call in to make its change seen.
   while (!done()) {
     Millis slice = -1;
     if (timeoutMs >= 0) {
@@ -330,9 +329,6 @@ bool Loop::runUntil(const std::function<bool()>& done, Millis timeoutMs) {
       if (slice <= 0) {
         break;
       }
-    }
-    if (!virtualClockActive()) {
-      slice = slice < 0 ? kRunUntilPollMs : std::min(slice, kRunUntilPollMs);
     }
     // One message at a time, so the form's end is seen right after the message that ends it
     // and later messages are left to the caller's loop.
