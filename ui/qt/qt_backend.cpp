@@ -110,10 +110,16 @@ QFont QtBackend::DefaultFont() const {
 
 void QtBackend::addPeer(WidgetPeer* peer) {
   peers_.insert(peer);
+  if (screenMap_) {
+    screenMap_->changed();
+  }
 }
 
 void QtBackend::removePeer(WidgetPeer* peer) {
   peers_.erase(peer);
+  if (screenMap_) {
+    screenMap_->changed();
+  }
 }
 
 void QtBackend::hintsChanged() {
