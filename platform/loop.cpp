@@ -132,9 +132,12 @@ struct Loop::Impl {
   // Due timers, then synchronous calls, then up to `maxMessages` of the messages queued when
   // the pass began. Messages are taken one at a time from the shared queue so a nested pass
   // (a modal form) carries on in the same order; the limit keeps a handler that posts to
-  // itself from making the pass endless.
-  void pass(Loop& loop, std::size_t maxMessages) {
-    drainWake();
+  // itself from making the pass endless. An embedding loop waits on the descriptor itself and
+  // needs it emptied here; our own waits empty it when it wakes them.
+  void pass(Loop& loop, std::size_t maxMessages, bool drain) {
+    if (drain) {
+      drainWake();
+    }
     timers.runDue(now());
     calls.runAll();
     std::size_t queued = 0;
@@ -151,9 +154,8 @@ struct Loop::Impl {
   bool waitAndPass(Loop& loop, Millis timeoutMs, bool oneMessage) {
     const Millis start = now();
     for (;;) {
-      drainWake();
       if (hasWork(now())) {
-        pass(loop, oneMessage ? 1 : std::numeric_limits<std::size_t>::max());
+        pass(loop, oneMessage ? 1 : std::numeric_limits<std::size_t>::max(), false);
         return true;
       }
       if (!wait(start, timeoutMs)) {
@@ -166,6 +168,11 @@ struct Loop::Impl {
     pollfd p{wakeFd, POLLIN, 0};
     const int timeout = timeoutMs < 0 ? -1 : static_cast<int>(std::min<Millis>(timeoutMs, 1 << 30));
     const int n = ::poll(&p, 1, timeout);
+    // Emptied only when it woke us: a wake-up for a timer costs no read of it. The work it
+    // announced is looked for in the queues, never in its count.
+    if (n > 0) {
+      drainWake();
+    }
     return n > 0;
   }
 };
@@ -284,7 +291,6 @@ void Loop::runDueTimers() {
 bool Loop::getMessage(Message& out, Millis timeoutMs) {
   const Millis start = now();
   for (;;) {
-    impl_->drainWake();
     runDueTimers();
     impl_->calls.runAll();
     if (impl_->takeAny(out)) {
@@ -310,7 +316,7 @@ void Loop::dispatch(const Message& message) {
 }
 
 void Loop::processPending() {
-  impl_->pass(*this, std::numeric_limits<std::size_t>::max());
+  impl_->pass(*this, std::numeric_limits<std::size_t>::max(), true);
 }
 
 bool Loop::processOne(Millis timeoutMs) {
