@@ -65,9 +65,9 @@ measure() {
   sleep "$settle_seconds"
 
   local -a before after
-  before=($(switches "$pid") $(cpuTicks "$pid") $(onProcessor "$pid"))
+  read -r -a before <<<"$(counters "$pid")"
   sleep "$seconds"
-  after=($(switches "$pid") $(cpuTicks "$pid") $(onProcessor "$pid"))
+  read -r -a after <<<"$(counters "$pid")"
   if ! kill -0 "$pid" 2>/dev/null; then
     echo "$self: $case: the program ended during the quiet stretch; it printed:" >&2
     cat "$out" "$work/errors" >&2
@@ -85,6 +85,11 @@ stopProgram() {
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   fi
+}
+
+# "<context switches> <cpu ticks> <ns on a processor>" of the process now.
+counters() {
+  echo "$(switches "$1") $(cpuTicks "$1") $(onProcessor "$1")"
 }
 
 # Voluntary and involuntary context switches of every thread of the process.
