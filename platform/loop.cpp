@@ -35,10 +35,6 @@ WindowRegistry& registry() {
   return *r;
 }
 
-// Waits on the real clock are capped so runUntil notices a condition that another
-// thread makes true without posting anything.
-constexpr Millis kRunUntilPollMs = 10;
-
 // The loop's wake-up descriptor. Callers of callSync hold it too, since they signal it after
 // letting go of the call queue: it is closed when the last of them and the loop are done.
 struct WakeSignal {
@@ -154,8 +150,12 @@ struct Loop::Impl {
   // Due timers, then synchronous calls, then up to `maxMessages` of the messages queued when
   // the pass began. Messages are taken one at a time from the shared queue so a nested pass
   // (a modal form) carries on in the same order; the limit keeps a handler that posts to
-  // itself from making the pass endless. The caller drains the wake-up first.
-  void pass(Loop& loop, std::size_t maxMessages) {
+  // itself from making the pass endless. An embedding loop waits on the descriptor itself and
+  // needs it emptied here; our own waits empty it when it wakes them.
+  void pass(Loop& loop, std::size_t maxMessages, bool drain) {
+    if (drain) {
+      drainWake();
+    }
     timers.runDue(now());
     calls.runAll();
     std::size_t queued = 0;
@@ -172,9 +172,8 @@ struct Loop::Impl {
   bool waitAndPass(Loop& loop, Millis timeoutMs, bool oneMessage) {
     const Millis start = now();
     for (;;) {
-      drainWake();
       if (hasWork(now())) {
-        pass(loop, oneMessage ? 1 : std::numeric_limits<std::size_t>::max());
+        pass(loop, oneMessage ? 1 : std::numeric_limits<std::size_t>::max(), false);
         return true;
       }
       if (!wait(start, timeoutMs)) {
@@ -187,6 +186,11 @@ struct Loop::Impl {
     pollfd p{wakeFd, POLLIN, 0};
     const int timeout = timeoutMs < 0 ? -1 : static_cast<int>(std::min<Millis>(timeoutMs, 1 << 30));
     const int n = ::poll(&p, 1, timeout);
+    // Emptied only when it woke us: a wake-up for a timer costs no read of it. The work it
+    // announced is looked for in the queues, never in its count.
+    if (n > 0) {
+      drainWake();
+    }
     return n > 0;
   }
 };
@@ -300,7 +304,6 @@ void Loop::runDueTimers() {
 bool Loop::getMessage(Message& out, Millis timeoutMs) {
   const Millis start = now();
   for (;;) {
-    impl_->drainWake();
     runDueTimers();
     impl_->calls.runAll();
     if (impl_->takeAny(out)) {
@@ -326,8 +329,7 @@ void Loop::dispatch(const Message& message) {
 }
 
 void Loop::processPending() {
-  impl_->drainWake();
-  impl_->pass(*this, std::numeric_limits<std::size_t>::max());
+  impl_->pass(*this, std::numeric_limits<std::size_t>::max(), true);
 }
 
 bool Loop::processOne(Millis timeoutMs) {
@@ -336,6 +338,9 @@ bool Loop::processOne(Millis timeoutMs) {
 
 bool Loop::runUntil(const std::function<bool()>& done, Millis timeoutMs) {
   const Millis start = now();
+  // The condition is looked at after each pass and at no other time: an idle program waits
+  // without waking. Whatever changes it on this thread runs in a pass; another thread has to
+  // post or call in to make its change seen.
   while (!done()) {
     Millis slice = -1;
     if (timeoutMs >= 0) {
@@ -343,9 +348,6 @@ bool Loop::runUntil(const std::function<bool()>& done, Millis timeoutMs) {
       if (slice <= 0) {
         break;
       }
-    }
-    if (!virtualClockActive()) {
-      slice = slice < 0 ? kRunUntilPollMs : std::min(slice, kRunUntilPollMs);
     }
     // One message at a time, so the form's end is seen right after the message that ends it
     // and later messages are left to the caller's loop.

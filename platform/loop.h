@@ -75,7 +75,10 @@ class Loop {
   // Waits up to `timeoutMs` for work, then does one pass. False when nothing happened.
   bool processOne(Millis timeoutMs);
   // Runs passes until `done` returns true or `timeoutMs` passes on the loop's clock (-1: no
-  // limit). Returns done(). Used for modal forms and by tests on the real clock.
+  // limit). Returns done(). Used for modal forms and by tests on the real clock. `done` is
+  // looked at before the first pass and after each, never on a period of its own: a condition
+  // that another thread makes true is seen at the next pass, so that thread posts a message
+  // (or makes a synchronous call) rather than only setting it.
   bool runUntil(const std::function<bool()>& done, Millis timeoutMs = -1);
   // Runs until quit(); returns the code given to quit().
   int run();

@@ -80,9 +80,16 @@ std::vector<std::uint8_t> bytesOf(std::string_view text) {
 }
 
 void pumpFor(platform::Millis ms) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  platform::Loop::current().runUntil([&] { return std::chrono::steady_clock::now() >= until; },
-                                     ms + 1000);
+  platform::Loop::current().runUntil([] { return false; }, ms);
+}
+
+bool eventually(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatience);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 bool pumpUntil(const std::function<bool()>& done) {
@@ -211,7 +218,9 @@ TEST_P(ComThreadTest, RunsBelowNormalPriorityAndEndsOnHalt) {
       << "created suspended: no thread yet";
   reader.resume();
   EXPECT_TRUE(reader.Running());
-  EXPECT_TRUE(pumpUntil([&] { return niceThreadCount() == niceAtStart + 1; }));
+  // The priority is set on the reader thread without a message to the loop, so it is looked
+  // for on a period of its own.
+  EXPECT_TRUE(eventually([&] { return niceThreadCount() == niceAtStart + 1; }));
   pumpFor(350);  // a few empty reads
   EXPECT_TRUE(got.bytes.empty());
   reader.halt();

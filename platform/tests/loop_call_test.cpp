@@ -4,7 +4,6 @@
 
 #include <poll.h>
 
-#include <atomic>
 #include <chrono>
 #include <future>
 #include <string>
@@ -37,17 +36,24 @@ class CallSyncTest : public ::testing::Test {
     if (worker.joinable()) {
       worker.join();
     }
+    loop.destroyWindow(finishWindow);
     EXPECT_EQ(loop.timerCount(), 0u);
   }
+
+  // The worker's last word. The loop looks at a condition only after a pass, so a flag that
+  // the worker merely set would be seen at the time-out; a message ends the wait at once.
+  void workerFinished() const { Loop::post(finishWindow, 1, 0, 0); }
+
   Loop& loop = Loop::current();
   CallCancel cancel;
   std::thread worker;
+  bool finished = false;  // the loop's thread only
+  const WindowHandle finishWindow = loop.createWindow([this](const Message&) { finished = true; });
 };
 
 TEST_F(CallSyncTest, RunsOnTheLoopThreadAndWaitsForIt) {
   const std::thread::id loopThread = std::this_thread::get_id();
   std::thread::id ranOn;
-  std::atomic<bool> returned{false};
   int value = 0;
   worker = std::thread([&] {
     EXPECT_TRUE(loop.callSync(
@@ -58,22 +64,21 @@ TEST_F(CallSyncTest, RunsOnTheLoopThreadAndWaitsForIt) {
         cancel));
     // The call returned only after the function had run, so this read is ordered after it.
     EXPECT_EQ(value, 1);
-    returned = true;
+    workerFinished();
   });
-  ASSERT_TRUE(loop.runUntil([&] { return returned.load(); }, 5000));
+  ASSERT_TRUE(loop.runUntil([&] { return finished; }, 5000));
   EXPECT_EQ(ranOn, loopThread);
 }
 
 TEST_F(CallSyncTest, CallsFromOneWorkerRunInOrder) {
   std::vector<int> seen;
-  std::atomic<bool> finished{false};
   worker = std::thread([&] {
     for (int i = 0; i < 200; ++i) {
       loop.callSync([&seen, i] { seen.push_back(i); }, cancel);
     }
-    finished = true;
+    workerFinished();
   });
-  ASSERT_TRUE(loop.runUntil([&] { return finished.load(); }, 5000));
+  ASSERT_TRUE(loop.runUntil([&] { return finished; }, 5000));
   ASSERT_EQ(seen.size(), 200u);
   for (int i = 0; i < 200; ++i) {
     EXPECT_EQ(seen[i], i);

@@ -1,9 +1,12 @@
-// The loop on the real clock: waits are real poll() waits on the wake descriptor.
+// The loop on the real clock: waits are real poll() waits on the wake descriptor, and end on a
+// message, a timer or a synchronous call only.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/loop.h"
@@ -56,6 +59,55 @@ TEST_F(RealLoopTest, TimerRunsOnItsPeriodWhileTheLoopWaits) {
   // more than fit into the time actually waited.
   EXPECT_GE(ticks, 2);
   EXPECT_LE(ticks, waited / 50 + 1);
+}
+
+// An idle loop sleeps: runUntil looks at its condition after a pass and at no other time, and a
+// wait with nothing to do makes no pass until another thread posts. The message that makes the
+// condition true ends the wait; the one behind it is left for the caller's loop. (The sender's
+// pause only gives a loop that polled the time to show it; nothing here depends on its length.)
+TEST_F(RealLoopTest, RunUntilSleepsUntilAMessageComesAndEndsAtIt) {
+  int looks = 0;
+  int looksBeforeTheMessage = -1;
+  std::vector<std::uint32_t> received;
+  const WindowHandle hwnd = loop.createWindow([&](const Message& m) {
+    if (received.empty()) {
+      looksBeforeTheMessage = looks;
+    }
+    received.push_back(m.msg);
+  });
+  std::thread sender([hwnd] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Loop::post(hwnd, 1, 0, 0);
+    Loop::post(hwnd, 2, 0, 0);
+  });
+  EXPECT_TRUE(loop.runUntil(
+      [&] {
+        ++looks;
+        return !received.empty();
+      },
+      30000));
+  sender.join();
+  EXPECT_EQ(looksBeforeTheMessage, 1) << "looked again while nothing had happened";
+  EXPECT_EQ(received, (std::vector<std::uint32_t>{1}));
+  loop.processPending();
+  EXPECT_EQ(received, (std::vector<std::uint32_t>{1, 2}));
+  loop.destroyWindow(hwnd);
+}
+
+// With a timer running, the loop wakes for the timer and for nothing else: between two ticks
+// the condition is looked at once, however late a loaded machine runs them.
+TEST_F(RealLoopTest, RunUntilWakesForItsTimerOnly) {
+  int looks = 0;
+  std::vector<int> looksAtTicks;
+  const TimerId id = loop.setTimer(20, [&] { looksAtTicks.push_back(looks); });
+  EXPECT_TRUE(loop.runUntil(
+      [&] {
+        ++looks;
+        return looksAtTicks.size() == 5;
+      },
+      30000));
+  loop.killTimer(id);
+  EXPECT_EQ(looksAtTicks, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 TEST_F(RealLoopTest, SleepAndNowUseTheMonotonicClock) {

@@ -110,10 +110,16 @@ QFont QtBackend::DefaultFont() const {
 
 void QtBackend::addPeer(WidgetPeer* peer) {
   peers_.insert(peer);
+  if (screenMap_) {
+    screenMap_->changed();
+  }
 }
 
 void QtBackend::removePeer(WidgetPeer* peer) {
   peers_.erase(peer);
+  if (screenMap_) {
+    screenMap_->changed();
+  }
 }
 
 void QtBackend::hintsChanged() {
@@ -211,26 +217,22 @@ void QtBackend::runNestedLoop(const std::function<bool()>& done) {
     return;
   }
   QEventLoop loop;
-  // Qt is about to wait: everything that was pending has run, so this is where a handler's
-  // ModalResult (or a terminate) is seen.
+  // A handler's ModalResult (or a terminate) can only come from an event Qt delivers, so it is
+  // looked for when Qt has delivered some: when it is about to wait, and when it wakes for the
+  // next pass. The second is what a stream of events that keeps Qt from waiting still brings.
+  // No timer of our own: an idle window sleeps.
   auto* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
-  auto check =
-      QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, [&loop, &done] {
-        if (done()) {
-          loop.quit();
-        }
-      });
-  // A stream of events may keep Qt from ever blocking; look now and then all the same.
-  QTimer poll;
-  poll.setInterval(50);
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, &done] {
+  const auto check = [&loop, &done] {
     if (done()) {
       loop.quit();
     }
-  });
-  poll.start();
+  };
+  const auto blocking =
+      QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, check);
+  const auto awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &loop, check);
   loop.exec(QEventLoop::AllEvents);
-  QObject::disconnect(check);
+  QObject::disconnect(blocking);
+  QObject::disconnect(awake);
 }
 
 void QtBackend::runModal(TForm&, const std::function<bool()>& done) {

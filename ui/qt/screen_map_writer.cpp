@@ -1,6 +1,7 @@
 #include "ui/qt/screen_map_writer.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableView>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -29,8 +31,6 @@
 namespace ui::qt {
 
 namespace {
-
-constexpr int kIntervalMs = 100;
 
 ScreenSpot spotOf(std::string key, const QWidget& widget, const QRect& local, const QString& text) {
   const QPoint topLeft = widget.mapToGlobal(local.topLeft());
@@ -168,9 +168,39 @@ void addDialog(QWidget& window, std::vector<ScreenSpot>& spots) {
 
 ScreenMapWriter::ScreenMapWriter(QtBackend& backend, std::string path)
     : backend_(backend), path_(std::move(path)) {
-  timer_.setInterval(kIntervalMs);
-  QObject::connect(&timer_, &QTimer::timeout, this, [this] { writeIfChanged(); });
-  timer_.start();
+  // Every change that shows ends in one of the events below; the map is made once the burst is
+  // over, when Qt is about to wait, so a window being filled is not mapped at every step.
+  QApplication::instance()->installEventFilter(this);
+  if (auto* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread())) {
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+            &ScreenMapWriter::writeIfSomethingChanged);
+  }
+}
+
+bool ScreenMapWriter::eventFilter(QObject* watched, QEvent* event) {
+  if (watched->isWidgetType()) {
+    switch (event->type()) {
+      case QEvent::Paint:  // a text, a cell, a check mark, a scrolled list: all are painted
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::EnabledChange:
+      case QEvent::WindowTitleChange:
+        changed_ = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+void ScreenMapWriter::writeIfSomethingChanged() {
+  if (changed_) {
+    changed_ = false;
+    writeIfChanged();
+  }
 }
 
 std::vector<ScreenSpot> ScreenMapWriter::spots() const {
@@ -216,11 +246,14 @@ void ScreenMapWriter::writeIfChanged() {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << text;
     if (!out.flush()) {
+      changed_ = true;  // tried again when Qt next waits
       return;
     }
   }
   if (std::rename(temporary.c_str(), path_.c_str()) == 0) {
     written_ = text;
+  } else {
+    changed_ = true;
   }
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// Keeps the screen map file (ui/qt/screen_map.h) up to date while a program runs: every 100 ms
-// it looks at what is shown and rewrites the file when that changed, in one rename, so a
-// reader never sees half a map. Made by the backend only when VANTOR_SCREEN_MAP names a file.
+// Keeps the screen map file (ui/qt/screen_map.h) up to date while a program runs: when a widget
+// has been painted, shown, hidden, moved, resized, enabled or disabled or retitled, it looks at
+// what is shown once Qt has nothing more to do, and rewrites the file when that changed, in one
+// rename, so a reader never sees half a map. An idle program is not woken for it. Made by the
+// backend only when VANTOR_SCREEN_MAP names a file.
 
 #include <QObject>
-#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,19 @@ class ScreenMapWriter : public QObject {
   // What is shown now.
   std::vector<ScreenSpot> spots() const;
   void writeIfChanged();
+  // Something may look different: the map is looked at when Qt is next about to wait.
+  void changed() { changed_ = true; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void writeIfSomethingChanged();
+
   QtBackend& backend_;
   std::string path_;
   std::string written_;
-  QTimer timer_;
+  bool changed_ = true;
 };
 
 }  // namespace ui::qt

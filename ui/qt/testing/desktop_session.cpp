@@ -19,8 +19,8 @@ constexpr int kDoubleClickGapMs = 80;
 constexpr int kKeyGapMs = 30;
 // A list of a few hundred items scrolls through in this many turns of the wheel.
 constexpr int kMaxWheelTurns = 200;
-// The screen map is written every 100 ms: a turn that changes nothing in this time scrolled
-// nothing.
+// The screen map is rewritten once a change has been drawn: a turn that changes nothing in this
+// time scrolled nothing.
 constexpr std::chrono::milliseconds kWheelWait{600};
 // Qt's lines per notch of the wheel (QApplication::wheelScrollLines()).
 constexpr int kLinesPerNotch = 3;

@@ -10,7 +10,9 @@
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "platform/loop.h"
@@ -186,6 +188,47 @@ TEST_F(QtSmokeTest, AModalFormEndsThroughItsWidgetAndKeepsTheLoopRunning) {
   EXPECT_GE(ticks, 3);
   EXPECT_FALSE(widgetOf(form)->isVisible());
   timer.setEnabled(false);
+}
+
+// Counts the timer events Qt delivers to any object while it lives.
+class TimerEventCount : public QObject {
+ public:
+  TimerEventCount() { QApplication::instance()->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Timer) {
+      ++count;
+    }
+    return false;
+  }
+};
+
+// A modal form whose end comes from the platform loop sleeps until it comes: no timer runs
+// while it waits, and the message from another thread that ends it ends it. (The sender's pause
+// only gives a timer the time to show; nothing depends on its length.)
+TEST_F(QtSmokeTest, AModalFormWaitsWithoutATimerForTheMessageThatEndsIt) {
+  TForm form;
+  form.setName("WaitForm");
+  form.setClientSize(120, 40);
+  platform::Loop& loop = platform::Loop::current();
+  const platform::WindowHandle hwnd =
+      loop.createWindow([&form](const platform::Message&) { form.setModalResult(mrOk); });
+  std::optional<TimerEventCount> timers;
+  std::thread sender;
+  QTimer::singleShot(0, [&] {
+    timers.emplace();  // counted from when the form is up
+    sender = std::thread([hwnd] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      platform::Loop::post(hwnd, 1, 0, 0);
+    });
+  });
+  EXPECT_EQ(form.showModal(), mrOk);
+  sender.join();
+  EXPECT_EQ(timers->count, 0);
+  timers.reset();
+  loop.destroyWindow(hwnd);
 }
 
 TEST_F(QtSmokeTest, TheApplicationRunsUntilItsMainFormIsClosed) {
