@@ -220,37 +220,37 @@ void PortTrace::endQuietRun() {
 }
 
 void PortTrace::opened(const std::string& device, const Status& status) {
+  std::lock_guard lock(mutex_);
   if (!sink_) {
     return;
   }
-  std::lock_guard lock(mutex_);
   endQuietRun();
   line(sink_->now(), "open", status, device);
 }
 
 void PortTrace::settings(const LineSettings& settings, const Status& status) {
+  std::lock_guard lock(mutex_);
   if (!sink_) {
     return;
   }
-  std::lock_guard lock(mutex_);
   endQuietRun();
   line(sink_->now(), "set", status, describe(settings));
 }
 
 void PortTrace::modemLine(const char* which, bool asserted, const Status& status) {
+  std::lock_guard lock(mutex_);
   if (!sink_) {
     return;
   }
-  std::lock_guard lock(mutex_);
   endQuietRun();
   line(sink_->now(), which, status, asserted ? "on" : "off");
 }
 
 void PortTrace::read(const std::uint8_t* data, const ReadResult& result, Millis timeoutMs) {
+  std::lock_guard lock(mutex_);
   if (!sink_) {
     return;
   }
-  std::lock_guard lock(mutex_);
   const timespec at = sink_->now();
   if (result.count > 0) {
     endQuietRun();
@@ -275,10 +275,10 @@ void PortTrace::read(const std::uint8_t* data, const ReadResult& result, Millis 
 
 void PortTrace::wrote(const std::uint8_t* data, std::size_t n, Millis timeoutMs,
                       const Status& status) {
+  std::lock_guard lock(mutex_);
   if (!sink_) {
     return;
   }
-  std::lock_guard lock(mutex_);
   endQuietRun();
   std::string details = std::to_string(n);
   if (timeoutMs >= 0) {
@@ -289,10 +289,10 @@ void PortTrace::wrote(const std::uint8_t* data, std::size_t n, Millis timeoutMs,
 }
 
 void PortTrace::modemStatus(std::uint32_t bits, const Status& status) {
+  std::lock_guard lock(mutex_);
   if (!sink_) {
     return;
   }
-  std::lock_guard lock(mutex_);
   // Programs poll the modem lines; only a change is news.
   if (status && modemBits_ == bits) {
     return;
@@ -303,12 +303,15 @@ void PortTrace::modemStatus(std::uint32_t bits, const Status& status) {
 }
 
 void PortTrace::closed(const Status& status) {
+  std::lock_guard lock(mutex_);
   if (!sink_) {
     return;
   }
-  std::lock_guard lock(mutex_);
   endQuietRun();
   line(sink_->now(), "close", status, "");
+  // A closed port object may live on (a library keeps its port between links); it must not
+  // keep the trace file open after the trace is switched off.
+  sink_.reset();
 }
 
 }  // namespace platform::detail

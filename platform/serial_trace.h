@@ -60,13 +60,12 @@ std::shared_ptr<TraceSink> serialTraceSink();
 // format. Ports already open keep the trace they opened with.
 void restartSerialTrace(TraceClock clock = {});
 
-// One port's part of the trace. Every call writes at most a few lines; when tracing is off
-// each returns after one test.
+// One port's part of the trace, from an open to its close. Every call writes at most a few
+// lines; when tracing is off each returns after taking an uncontended lock and one test.
 class PortTrace {
  public:
   // At each open: the port's name in every line, and the process's trace at this moment.
   void begin(std::string name);
-  bool on() const { return sink_ != nullptr; }
 
   void opened(const std::string& device, const Status& status);
   void settings(const LineSettings& settings, const Status& status);

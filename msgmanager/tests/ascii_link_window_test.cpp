@@ -41,9 +41,15 @@ TEST_P(AsciiOpen, WritesBothPhasesAndTheCloseAtTheirRates) {
   // "*" has come when the one-second timer runs; the second phase waits for its tick.
   ASSERT_TRUE(passUntil([&w] { return w.VantorNXOpenP2Timer.Enabled(); }, 2000));
   const platform::Millis prompted = platform::now();
-  ASSERT_TRUE(passUntil([&w] { return !w.State.Link->Assembler().AwaitingPrompt(); }, 2000));
-  EXPECT_GE(platform::now() - prompted, 1000);
-  EXPECT_LE(platform::now() - prompted, 1004);
+  platform::Millis ticked = -1;
+  w.VantorNXOpenP2Timer.OnTimer = [&w, &ticked, tick = w.VantorNXOpenP2Timer.OnTimer] {
+    ticked = platform::now();
+    tick();
+  };
+  ASSERT_TRUE(passUntil([&w] { return !w.VantorNXOpenP2Timer.Enabled(); }, 2000));
+  EXPECT_FALSE(w.State.Link->Assembler().AwaitingPrompt());
+  EXPECT_GE(ticked - prompted, 1000);
+  EXPECT_LE(ticked - prompted, 1004);
   ASSERT_TRUE(passUntil([&w] { return w.CloseButton.Enabled(); }, 3000)) << w.StatusMemo.Text();
   w.CloseButton.click();
   ASSERT_TRUE(passUntil([&w] { return w.OpenButton.Enabled(); }, 3000));

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         PtyCase{"Vantor", "vantor", AdapterModel::Vantor, true,
                 "[01 6E 03 E8 02 01 00 02 00]"
                 "[11 A1 00 48 65 6C 6C 6F 20 77 6F 72 6C 64]"
-                "[25 A0 00 05 00 01 00][23 A0 00 06 01 01][51]"},
+                "[24 A1 00 05 00][23 A0 00 06 01 01][51]"},
         PtyCase{"VantorNX", "nx", AdapterModel::VantorNX, false,
                 kResets + R"(/F0\r/I6E\r/G1\r/O\r)" + kAsciiMessages + R"(/C\r)"},
         PtyCase{"VantorQX", "qx", AdapterModel::VantorQX, false,

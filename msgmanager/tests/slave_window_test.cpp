@@ -39,14 +39,13 @@ class SlaveSide : public WindowTest, public ::testing::WithParamInterface<SlaveC
 TEST_P(SlaveSide, AReadOfTheAdapterGetsTheSlaveText) {
   TMain& w = startWithNotices();
   EXPECT_EQ(adapter().execute("read 6E 3"), "ok read 6E 3");
-  ASSERT_TRUE(passUntil([this] { return !notices_.empty(); }, 3000)) << w.StatusMemo.Text();
-  EXPECT_EQ(notices_, Strings{"event read 6E 00 01 02"});
   Strings expected = {"** I2C Slave Message Requested **"};
-  if (GetParam().frames) {
-    expected.push_back("Slave Tx Data Bytes (3)");
-  } else {
-    expected.push_back("** Slave Tx Complete **");
-  }
+  // The library's answer is counted; the ASCII adapter confirms its with "/STC".
+  expected.push_back(GetParam().frames ? "Slave Tx Data Bytes (3)" : "** Slave Tx Complete **");
+  ASSERT_TRUE(passUntil(
+      [&] { return !notices_.empty() && !eventsFrom(expected.back()).empty(); }, 3000))
+      << w.StatusMemo.Text();
+  EXPECT_EQ(notices_, Strings{"event read 6E 00 01 02"});
   EXPECT_EQ(eventsFrom("** I2C Slave Message Requested **"), expected);
 }
 
