@@ -9,8 +9,8 @@
 #include "msgmanager/info_windows.h"
 #include "msgmanager/main_window.h"
 #include "msgmanager/program_windows.h"
-#include "msgmanager/status_window.h"
 #include "msgmanager/setup_dialog.h"
+#include "msgmanager/status_window.h"
 #include "msgmanager/welcome_form.h"
 #include "platform/testing/port_folder.h"
 #include "sim/testing/sim_process.h"
@@ -51,6 +51,60 @@ TEST_F(RenderTest, MainWindowClosed) {
   TMain& w = start(adapters::AdapterModel::Vantor);
   save(w, "msgmanager-main-closed.png");
   w.hide();
+}
+
+// Open on `model` against vantor-sim on port 5 with the setup dialog's defaults, after a write
+// and a read of the EEPROM at A0 and a message from the simulator's other master.
+class OpenRenderTest : public RenderTest {
+ protected:
+  TMain& openWithTransactions(adapters::AdapterModel model, const std::string& simModel) {
+    EXPECT_TRUE(sim_.start({.model = simModel, .port = kPort})) << sim_.failure();
+    TMain& w = start(model);
+    QTimer::singleShot(0, [this] {
+      TForm4& setup = windows_->Form4();
+      setup.ComportListBox.Items().insert(0, std::to_string(kPort));
+      setup.ComportListBox.setItemIndex(0);
+      setup.OKBitBtn.click();
+    });
+    w.OpenButton.click();
+    EXPECT_TRUE(spinUntil([&w] { return w.CloseButton.Enabled(); }, kWaitMs));
+    w.TargetAddrBox.userClickItem(0xA0 / 2);
+    operate(w, w.MasterTxButton, "~00Hello");
+    w.MRCntEdit.setText("5");
+    operate(w, w.MTxRxButton, "~00");
+    EXPECT_EQ(sim_.command("write 6E 41 42"), "ok write 6E 2");
+    EXPECT_TRUE(spinUntil([&w] { return w.RecMemo.Lines().Count() == 2; }, kWaitMs));
+    return w;
+  }
+
+  void close(TMain& w) {
+    w.CloseButton.click();
+    EXPECT_TRUE(spinUntil([&w] { return w.OpenButton.Enabled(); }, kWaitMs));
+    w.hide();
+  }
+
+ private:
+  static void operate(TMain& w, ui::TButton& button, const std::string& data) {
+    w.SendData.setText(data);
+    button.click();
+    EXPECT_TRUE(spinUntil([&button] { return button.Enabled(); }, kWaitMs));
+  }
+
+  static constexpr int kPort = 5;
+  static constexpr int kWaitMs = 10000;
+  sim::testing::SimProcess sim_;
+};
+
+TEST_F(OpenRenderTest, OnVantor) {
+  TMain& w = openWithTransactions(adapters::AdapterModel::Vantor, "vantor");
+  save(w, "msgmanager-main-vantor.png");
+  close(w);
+}
+
+TEST_F(OpenRenderTest, OnVantorQX) {
+  TMain& w = openWithTransactions(adapters::AdapterModel::VantorQX, "qx");
+  save(w, "msgmanager-main-qx.png");
+  close(w);
 }
 
 TEST_F(RenderTest, ChooserAndDataDialogs) {
