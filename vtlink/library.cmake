@@ -40,7 +40,7 @@ vantor_add_test(vtlink_api_record_32bit LABEL unit TIMEOUT 20
 vantor_add_test(vtlink_api_exported_symbols LABEL unit TIMEOUT 20 NEEDS vtlink
   COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:vtlink>
           -DSYMBOLS=${CMAKE_CURRENT_SOURCE_DIR}/vtlink.symbols
-          -P ${_api_tests}/api_check_symbols.cmake)
+          -P ${PROJECT_SOURCE_DIR}/cmake/check_symbols.cmake)
 
 # The adapter the library's tests, benchmarks and fuzz target play on an in-memory line.
 vantor_testing_library(vtlink_testing
