@@ -20,6 +20,10 @@ set_target_properties(vtlink PROPERTIES
   CXX_VISIBILITY_PRESET hidden
   VISIBILITY_INLINES_HIDDEN ON)
 
+include(GNUInstallDirs)
+install(TARGETS vtlink LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/vtlink.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vtlink)
+
 set(_api_tests ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 
 # The header as a C99 program sees it, run in a fresh process: the record before any open.
