@@ -210,12 +210,12 @@ class Bus:
         self.close()
 
     def __del__(self):
-        # A bus left to the collector is closed, but only on its own thread: the library
-        # refuses any other, and keeps it open.
+        # A bus left to the collector is closed, but only on its own thread (the library refuses
+        # any other and keeps it open), and not once the interpreter has taken its modules down.
         if getattr(self, "_handle", None):
             try:
                 self.close()
-            except VantorError:
+            except Exception:
                 pass
 
     @property
