@@ -13,31 +13,31 @@ namespace {
 
 // A message of a table row: its direction, 7-bit address and length. Writes carry bytes 0, 1,
 // 2, ...
-struct Spec {
+struct Shape {
   bool read;
   std::uint8_t address;
   std::size_t length;
 };
 
-Spec w(std::uint8_t address, std::size_t length) {
+Shape w(std::uint8_t address, std::size_t length) {
   return {false, address, length};
 }
-Spec r(std::uint8_t address, std::size_t length) {
+Shape r(std::uint8_t address, std::size_t length) {
   return {true, address, length};
 }
 
 // The buffers behind a row's messages.
 class Messages {
  public:
-  explicit Messages(const std::vector<Spec>& specs) {
-    buffers_.reserve(specs.size());
-    for (const Spec& spec : specs) {
-      buffers_.emplace_back(spec.length);
-      for (std::size_t i = 0; i < spec.length; ++i) {
+  explicit Messages(const std::vector<Shape>& shapes) {
+    buffers_.reserve(shapes.size());
+    for (const Shape& shape : shapes) {
+      buffers_.emplace_back(shape.length);
+      for (std::size_t i = 0; i < shape.length; ++i) {
         buffers_.back()[i] = static_cast<std::uint8_t>(i);
       }
-      Message message{.Address = spec.address, .Read = spec.read};
-      if (spec.read) {
+      Message message{.Address = shape.address, .Read = shape.read};
+      if (shape.read) {
         message.Input = buffers_.back();
       } else {
         message.Output = buffers_.back();
@@ -58,7 +58,7 @@ using Kind = FrameCallKind;
 
 struct FrameCase {
   std::string name;
-  std::vector<Spec> messages;
+  std::vector<Shape> messages;
   TransferEnd end;
   HeldBus held;
   int firmware;
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct AsciiCase {
   std::string name;
-  std::vector<Spec> messages;
+  std::vector<Shape> messages;
   TransferEnd end;
   int code;
   std::vector<std::string> commands;
