@@ -152,6 +152,16 @@ TEST_P(BusSimTest, ASilentAdapterEndsTheCallWithTheLinkClosed) {
   EXPECT_EQ(write(kEeprom, {0x00}), VTBUS_ERR_NOT_OPEN);
 }
 
+// An unplugged adapter, here the simulator ended, while a slave waits for messages.
+TEST_P(BusSimTest, APortThatGoesAwayEndsTheSlaveWait) {
+  open();
+  ASSERT_EQ(sim_.stop(), 0);
+  VTBusSlaveEvent event{};
+  EXPECT_EQ(VTBusWaitSlave(bus_, 5000, &event, nullptr, 0), VTBUS_ERR_NOT_RESPONDING);
+  EXPECT_NE(std::string(VTBusLastError()).find("COM3"), std::string::npos) << VTBusLastError();
+  EXPECT_EQ(VTBusWaitSlave(bus_, 0, &event, nullptr, 0), VTBUS_ERR_NOT_OPEN);
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, BusSimTest,
                          ::testing::Values(ModelCase{"Vantor", "vantor"},
                                            ModelCase{"VantorQX", "qx"},
