@@ -80,9 +80,11 @@ Outcome AsciiBus::openLink() {
       return *outcome;
     }
   }
-  return Outcome::failure(VTBUS_ERR_NOT_RESPONDING, "no answer from the adapter on " + portText() +
-                                                        " (" + std::to_string(kOpenAttempts) +
-                                                        " tries of the reset handshake)");
+  return Outcome::failure(VTBUS_ERR_NOT_RESPONDING,
+                          "no answer from the adapter on " + portText() + " (" +
+                              std::to_string(kOpenAttempts) +
+                              " tries of the reset handshake): is it there, powered, and a " +
+                              std::string(adapters::modelInfo(Settings().Model).Caption) + "?");
 }
 
 std::optional<Outcome> AsciiBus::tryHandshake() {

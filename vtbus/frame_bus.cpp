@@ -105,7 +105,9 @@ Outcome FrameBus::openLink() {
     I2CClose();
     libraryOpen_ = false;
     return Outcome::failure(VTBUS_ERR_NOT_RESPONDING,
-                            "no answer from the adapter on " + port + " " + withinText(wait));
+                            "no answer from the adapter on " + port + " " + withinText(wait) +
+                                ": is it there, powered, and a " +
+                                std::string(adapters::modelInfo(settings.Model).Caption) + "?");
   }
   return Outcome::failure(VTBUS_ERR_NOT_RESPONDING,
                           "the adapter on " + port + " does not answer the link's reset");
@@ -270,6 +272,11 @@ Outcome FrameBus::runCall(const FrameCall& call, std::span<const Message> messag
       case I2C_EV_ADAPTER_BUSY:
         if (resends < kBusyRetries) {
           pause(kBusyRetryPauseMs);
+          if (LinkLost()) {
+            return Outcome::failure(
+                VTBUS_ERR_NOT_RESPONDING,
+                label + ": the adapter on " + port + " stopped answering; the link was closed");
+          }
           continue;
         }
         return Outcome::failure(VTBUS_ERR_ADAPTER_BUSY,
