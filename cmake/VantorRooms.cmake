@@ -7,7 +7,8 @@
 # entries without the inner room; any other room is one link to its folder.
 
 # Rooms, outer before inner.
-set(VANTOR_ROOMS platform sim vtlink adapters ui ui/qt shared msgcenter msgcenter/rules msgmanager msgmanager/rules examples bench)
+set(VANTOR_ROOMS platform sim vtlink adapters vtbus tools ui ui/qt shared msgcenter msgcenter/rules
+    msgmanager msgmanager/rules examples bench)
 
 # vantor_room_root(<room> <out-var>): the include root of <room>, laid out on first use.
 function(vantor_room_root room out)

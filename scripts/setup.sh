@@ -7,10 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # clang, its run-time libraries and llvm (the symbolizer) build and run the fuzz targets; the
-# tests that click real windows run them on an X server of their own (xvfb) through xdotool.
+# tests that click real windows run them on an X server of their own (xvfb) through xdotool;
+# pytest runs the Python package's tests.
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev libgl-dev fonts-dejavu-core python3 binutils clang libclang-rt-dev llvm
-          xvfb xdotool)
+          qt6-base-dev libgl-dev fonts-dejavu-core python3 python3-pytest binutils clang
+          libclang-rt-dev llvm xvfb xdotool)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -20,6 +20,10 @@ set_target_properties(vtlink PROPERTIES
   CXX_VISIBILITY_PRESET hidden
   VISIBILITY_INLINES_HIDDEN ON)
 
+include(GNUInstallDirs)
+install(TARGETS vtlink LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/vtlink.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vtlink)
+
 set(_api_tests ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 
 # The header as a C99 program sees it, run in a fresh process: the record before any open.
@@ -40,7 +44,7 @@ vantor_add_test(vtlink_api_record_32bit LABEL unit TIMEOUT 20
 vantor_add_test(vtlink_api_exported_symbols LABEL unit TIMEOUT 20 NEEDS vtlink
   COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:vtlink>
           -DSYMBOLS=${CMAKE_CURRENT_SOURCE_DIR}/vtlink.symbols
-          -P ${_api_tests}/api_check_symbols.cmake)
+          -P ${PROJECT_SOURCE_DIR}/cmake/check_symbols.cmake)
 
 # The adapter the library's tests, benchmarks and fuzz target play on an in-memory line.
 vantor_testing_library(vtlink_testing

@@ -1,4 +1,4 @@
-# Compares the dynamic symbols libvtlink.so defines with the checked-in list, so the exported
+# Compares the dynamic symbols a shared library defines with its checked-in list, so an exported
 # interface cannot change by accident. -DLIBRARY=<path> -DSYMBOLS=<list>
 execute_process(COMMAND nm -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE nm_output RESULT_VARIABLE nm_result)
@@ -19,6 +19,8 @@ list(SORT exported)
 file(STRINGS ${SYMBOLS} expected)
 list(SORT expected)
 if(NOT exported STREQUAL expected)
-  message(FATAL_ERROR "libvtlink.so exports\n  ${exported}\nbut vtlink.symbols lists\n  ${expected}")
+  get_filename_component(library_name ${LIBRARY} NAME)
+  get_filename_component(list_name ${SYMBOLS} NAME)
+  message(FATAL_ERROR "${library_name} exports\n  ${exported}\nbut ${list_name} lists\n  ${expected}")
 endif()
-message(STATUS "libvtlink.so exports exactly the ${SYMBOLS} list")
+message(STATUS "${LIBRARY} exports exactly the ${SYMBOLS} list")

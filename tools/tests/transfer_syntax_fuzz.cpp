@@ -1,0 +1,38 @@
+// Command lines come from outside: no words may crash the parser, and every message it accepts
+// must hold what its length says.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/command_line.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Words are separated by blanks; the first byte picks the subcommand.
+  std::vector<std::string> words;
+  if (size > 0) {
+    static const char* const kCommands[] = {"transfer", "slave", "detect", "ports"};
+    words = {kCommands[data[0] % 4], "--model", "qx", "--port", "3"};
+  }
+  std::string word;
+  for (std::size_t i = 1; i < size; ++i) {
+    if (data[i] == ' ') {
+      words.push_back(word);
+      word.clear();
+    } else {
+      word += static_cast<char>(data[i]);
+    }
+  }
+  if (!word.empty()) {
+    words.push_back(word);
+  }
+  const tools::ParsedCommandLine parsed = tools::parseCommandLine(words);
+  for (const tools::TransferMessage& message : parsed.Line.Messages) {
+    if (message.Address > 0x7F || (!message.Read && message.Bytes.size() != message.Length) ||
+        (message.Read && message.Length == 0)) {
+      __builtin_trap();
+    }
+  }
+  return 0;
+}
