@@ -96,8 +96,7 @@ std::optional<Outcome> AsciiBus::tryHandshake() {
     closePort();
     return failed;
   }
-  waitUntil([this] { return phase_ == Phase::Open || initFailure_ || watchdogExpired(); },
-            platform::now() + kLinkWaitBoundMs);
+  waitWatched([this] { return phase_ == Phase::Open || initFailure_.has_value(); });
   if (initFailure_) {
     closePort();
     return initFailure_;
@@ -226,8 +225,7 @@ Outcome AsciiBus::runCall(const AsciiCall& call, std::span<const Message> messag
                            " failed: " + link_.LastWriteStatus().text() + "; the link was closed");
     }
     startWatchdog();
-    waitUntil([this] { return reply_.has_value() || watchdogExpired(); },
-              platform::now() + kLinkWaitBoundMs);
+    waitWatched([this] { return reply_.has_value(); });
     awaitedToken_.reset();
     if (!reply_) {
       return loseAsciiLink(label + ": no answer from the adapter on " + portText() + " within " +
@@ -309,8 +307,7 @@ void AsciiBus::close() {
         break;
       }
     }
-    waitUntil([this] { return phase_ == Phase::Closed || watchdogExpired(); },
-              platform::now() + kLinkWaitBoundMs);
+    waitWatched([this] { return phase_ == Phase::Closed; });
   }
   closePort();
 }
@@ -326,6 +323,16 @@ void AsciiBus::closePort() {
 Outcome AsciiBus::loseAsciiLink(std::string text) {
   closePort();
   return loseLink(std::move(text));
+}
+
+// The loop wakes for messages and timers only, so the wait is cut at the watchdog's deadline
+// to look at it; a step run meanwhile may have moved the deadline, so it is looked at again.
+void AsciiBus::waitWatched(const std::function<bool()>& done) {
+  const platform::Millis bound = platform::now() + kLinkWaitBoundMs;
+  const auto ended = [&] { return done() || watchdogExpired(); };
+  while (!ended() && platform::now() < bound) {
+    waitUntil(ended, watchdogDeadline_ ? std::min(bound, *watchdogDeadline_) : bound);
+  }
 }
 
 bool AsciiBus::watchdogExpired() const {

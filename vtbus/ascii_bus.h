@@ -10,6 +10,7 @@
 // When a message's reply does not come, the call ends with the link closed: the adapter's state
 // is unknown, and only a new open brings both sides back in step.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,8 @@ class AsciiBus final : public Bus, private adapters::LinkStepHost {
 
   void closePort();
   Outcome loseAsciiLink(std::string text);
+  // Runs the loop until `done` or the watchdog's deadline (or a bound no link needs).
+  void waitWatched(const std::function<bool()>& done);
   bool watchdogExpired() const;
   std::string portText() const;
 

@@ -45,17 +45,17 @@ Outcome Bus::waitSlave(platform::Millis timeoutMs, SlaveEvent& event) {
   event = SlaveEvent{};
   const bool lostBefore = lost_;
   if (slaveEvents_.empty() && !lost_) {
+    // The loop wakes for messages and timers only: the wait is cut into periods, and the link
+    // is looked at between them.
     const platform::Millis deadline = platform::now() + std::max<platform::Millis>(timeoutMs, 0);
-    platform::Millis nextWatch = platform::now();
-    waitUntil(
-        [&] {
-          if (platform::now() >= nextWatch) {
-            nextWatch = platform::now() + kIdleWatchPeriodMs;
-            watchIdleLink();
-          }
-          return !slaveEvents_.empty() || lost_;
-        },
-        deadline);
+    const auto arrived = [this] { return !slaveEvents_.empty() || lost_; };
+    while (!arrived()) {
+      watchIdleLink();
+      if (arrived() || platform::now() >= deadline) {
+        break;
+      }
+      waitUntil(arrived, std::min(deadline, platform::now() + kIdleWatchPeriodMs));
+    }
   }
   // What came before the link went is still handed out.
   if (!slaveEvents_.empty()) {
