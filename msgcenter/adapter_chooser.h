@@ -14,13 +14,7 @@ class TForm2 : public shared::AdapterChooser {
  public:
   explicit TForm2(ProgramWindows& windows);
 
-  UI_FORM({.Caption = "Orrin Systems Corp. - Vantor Message Center",
-           .ClientWidth = 672,
-           .ClientHeight = 364,
-           .BorderStyle = ui::bsDialog,
-           .BorderIcons = 0,
-           .Position = ui::poScreenCenter});
-
+  // The caption, the size and the common controls are the shared chooser's.
   UI_CONTROL(ui::TBitBtn, BitBtn3, this,
              pictureButton(adapters::AdapterModel::Vantor, 0, "Click to Select Vantor (#VT-10)"));
   UI_CONTROL(ui::TBitBtn, VantorDUBitBtn, this,

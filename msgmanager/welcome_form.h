@@ -15,14 +15,7 @@ class TWelcomeForm : public shared::AdapterChooser {
  public:
   explicit TWelcomeForm(ProgramWindows& windows);
 
-  // The title names the other program, as the chooser of both always did.
-  UI_FORM({.Caption = "Orrin Systems Corp. - Vantor Message Center",
-           .ClientWidth = 672,
-           .ClientHeight = 364,
-           .BorderStyle = ui::bsDialog,
-           .BorderIcons = 0,
-           .Position = ui::poScreenCenter});
-
+  // The caption, the size and the common controls are the shared chooser's.
   UI_CONTROL(ui::TBitBtn, BitBtn3, this,
              pictureButton(adapters::AdapterModel::Vantor, 0, "Click to Select Vantor (#VT-10)"));
   UI_CONTROL(ui::TBitBtn, BitBtn1, this,

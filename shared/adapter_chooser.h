@@ -5,8 +5,8 @@
 // selects its model there (which runs that model's choice handler and port discovery) and ends
 // the chooser with OK; Exit closes the main window and the chooser, which ends the program.
 //
-// Each program's chooser derives from this: it declares its form (caption) and its picture
-// buttons, with the names and hints its description gives, and hands them to `choose`.
+// Each program's chooser derives from this: it declares its picture buttons, with the names
+// and hints its description gives, and hands them to `choose`.
 
 #include <functional>
 #include <string>
@@ -31,6 +31,14 @@ class AdapterChooser : public ui::TForm {
   // The picture button of `model` at place `slot` (0 to 7, four to a row).
   static ui::TBitBtn::Properties pictureButton(adapters::AdapterModel model, int slot,
                                                std::string hint, bool visible = true);
+
+  // Both programs' choosers have always carried the Message Center's caption.
+  UI_FORM({.Caption = "Orrin Systems Corp. - Vantor Message Center",
+           .ClientWidth = 672,
+           .ClientHeight = 364,
+           .BorderStyle = ui::bsDialog,
+           .BorderIcons = 0,
+           .Position = ui::poScreenCenter});
 
   // The window's common controls; the program's own picture buttons follow them.
   UI_CONTROL(ui::TImage, Image1, this,
