@@ -16,48 +16,26 @@ class TForm4 : public shared::QuickStartWindow {
  public:
   TForm4();
 
-  UI_FORM({.Caption = "Quick Start",
-           .ClientWidth = 500,
-           .ClientHeight = 400,
-           .BorderStyle = ui::bsSingle,
-           .BorderIcons = ui::biSystemMenu | ui::biMinimize,
-           .Position = ui::poScreenCenter});
+  UI_FORM(QuickStartWindow::form(500, 400, ui::biMinimize));
 };
 
 class TReadMe : public shared::DocumentWindow {
  public:
   TReadMe();
 
-  UI_FORM({.Caption = "ReadMe",
-           .ClientWidth = 660,
-           .ClientHeight = 420,
-           .BorderStyle = ui::bsDialog,
-           .BorderIcons = ui::biSystemMenu,
-           .Position = ui::poScreenCenter});
+  UI_FORM(DocumentWindow::form("ReadMe", 660, 420));
 };
 
 class TRevReport : public shared::DocumentWindow {
  public:
   TRevReport();
 
-  UI_FORM({.Caption = "Revision Report",
-           .ClientWidth = 660,
-           .ClientHeight = 360,
-           .BorderStyle = ui::bsDialog,
-           .BorderIcons = ui::biSystemMenu,
-           .Position = ui::poScreenCenter});
+  UI_FORM(DocumentWindow::form("Revision Report", 660, 360));
 };
 
 class TAboutBox : public shared::AboutWindow {
  public:
   TAboutBox();
-
-  UI_FORM({.Caption = "About",
-           .ClientWidth = 420,
-           .ClientHeight = 318,
-           .BorderStyle = ui::bsDialog,
-           .BorderIcons = ui::biSystemMenu,
-           .Position = ui::poScreenCenter});
 
   // The bench the program serves: a computer, an adapter and a bus with its devices.
   UI_CONTROL(ui::TImage, BusPicture, &Panel1,

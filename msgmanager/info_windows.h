@@ -15,13 +15,6 @@ class TAboutBox : public shared::AboutWindow {
  public:
   TAboutBox();
 
-  UI_FORM({.Caption = "About",
-           .ClientWidth = 420,
-           .ClientHeight = 318,
-           .BorderStyle = ui::bsDialog,
-           .BorderIcons = ui::biSystemMenu,
-           .Position = ui::poScreenCenter});
-
   UI_CONTROL(ui::TImage, Logo, &Panel1,
              {.Bounds = {122, 184, 160, 48}, .Picture = std::string(shared::kLogoPicture)});
 };
@@ -31,24 +24,14 @@ class TReadMe : public shared::DocumentWindow {
  public:
   TReadMe();
 
-  UI_FORM({.Caption = "ReadMe",
-           .ClientWidth = 593,
-           .ClientHeight = 279,
-           .BorderStyle = ui::bsDialog,
-           .BorderIcons = ui::biSystemMenu,
-           .Position = ui::poScreenCenter});
+  UI_FORM(DocumentWindow::form("ReadMe", 593, 279));
 };
 
 class TRevReport : public shared::DocumentWindow {
  public:
   TRevReport();
 
-  UI_FORM({.Caption = "Revision Report",
-           .ClientWidth = 593,
-           .ClientHeight = 279,
-           .BorderStyle = ui::bsDialog,
-           .BorderIcons = ui::biSystemMenu,
-           .Position = ui::poScreenCenter});
+  UI_FORM(DocumentWindow::form("Revision Report", 593, 279));
 };
 
 // Quick Start: 435 by 300 pixels with its frame, of fixed size.
@@ -56,12 +39,7 @@ class TForm7 : public shared::QuickStartWindow {
  public:
   TForm7();
 
-  UI_FORM({.Caption = "Quick Start",
-           .ClientWidth = 419,
-           .ClientHeight = 261,
-           .BorderStyle = ui::bsSingle,
-           .BorderIcons = ui::biSystemMenu,
-           .Position = ui::poScreenCenter});
+  UI_FORM(QuickStartWindow::form(419, 261));
 };
 
 }  // namespace msgmanager

@@ -34,6 +34,16 @@ std::vector<std::string> linesOf(std::string_view text) {
 
 // The program's form declaration sets the client size after these constructors have run: the
 // size change lays the window out.
+ui::TForm::Properties QuickStartWindow::form(int clientWidth, int clientHeight,
+                                             ui::TBorderIcons borderIcons) {
+  return {.Caption = "Quick Start",
+          .ClientWidth = clientWidth,
+          .ClientHeight = clientHeight,
+          .BorderStyle = ui::bsSingle,
+          .BorderIcons = ui::biSystemMenu | borderIcons,
+          .Position = ui::poScreenCenter};
+}
+
 QuickStartWindow::QuickStartWindow(std::string_view text) {
   Memo1.Lines().assign(linesOf(text));
   OnResize = [this] { arrange(*this, Memo1, OKButton); };
@@ -43,6 +53,15 @@ QuickStartWindow::QuickStartWindow(std::string_view text) {
 
 void QuickStartWindow::OKButtonClick() {
   close();
+}
+
+ui::TForm::Properties DocumentWindow::form(std::string caption, int clientWidth, int clientHeight) {
+  return {.Caption = std::move(caption),
+          .ClientWidth = clientWidth,
+          .ClientHeight = clientHeight,
+          .BorderStyle = ui::bsDialog,
+          .BorderIcons = ui::biSystemMenu,
+          .Position = ui::poScreenCenter};
 }
 
 DocumentWindow::DocumentWindow(std::string_view text) {

@@ -3,10 +3,10 @@
 // sizes: Quick Start (modeless, so it can stay open beside the program's other windows), the
 // documents (ReadMe and Revision Report, modal) and About (modal).
 //
-// Each program's window derives from one of these and declares its form (caption, client size,
-// border) with UI_FORM; the text and the OK button are laid out from the client size, so the
-// declared size is all a program gives: the text fills the window but for a margin of 8
-// pixels, and OK (80 by 27) sits centred below it.
+// Each program's window derives from one of these and declares its form with UI_FORM and the
+// base's `form` (the caption and the client size; About's is the same in both); the text and
+// the OK button are laid out from the client size, so the size is all a program gives: the
+// text fills the window but for a margin of 8 pixels, and OK (80 by 27) sits centred below it.
 
 #include <string>
 #include <string_view>
@@ -23,6 +23,10 @@ inline const ui::TFont kDocumentFont{.Name = "DejaVu Sans Mono"};
 // window, and so does Escape, since there is nothing to cancel.
 class QuickStartWindow : public ui::TForm {
  public:
+  // "Quick Start", of fixed size; `borderIcons` besides the close button.
+  static ui::TForm::Properties form(int clientWidth, int clientHeight,
+                                    ui::TBorderIcons borderIcons = 0);
+
   UI_CONTROL(ui::TMemo, Memo1, this,
              {.ReadOnly = true, .ScrollBars = ui::ssVertical, .WordWrap = true});
   UI_CONTROL(ui::TButton, OKButton, this, {.Caption = "OK", .Default = true, .Cancel = true});
@@ -38,6 +42,9 @@ class QuickStartWindow : public ui::TForm {
 // fixed-pitch face; OK, Enter or Escape ends the window.
 class DocumentWindow : public ui::TForm {
  public:
+  // A dialog frame of fixed size with a close button only.
+  static ui::TForm::Properties form(std::string caption, int clientWidth, int clientHeight);
+
   UI_CONTROL(
       ui::TMemo, Memo1, this,
       {.Font = kDocumentFont, .ReadOnly = true, .ScrollBars = ui::ssBoth, .WordWrap = false});
@@ -54,6 +61,13 @@ class DocumentWindow : public ui::TForm {
 // in the space between the adapters and the company line (left 12 to 392, top 176 to 242).
 class AboutWindow : public ui::TForm {
  public:
+  UI_FORM({.Caption = "About",
+           .ClientWidth = 420,
+           .ClientHeight = 318,
+           .BorderStyle = ui::bsDialog,
+           .BorderIcons = ui::biSystemMenu,
+           .Position = ui::poScreenCenter});
+
   UI_CONTROL(ui::TPanel, Panel1, this, {.Bounds = {8, 8, 404, 266}, .BevelOuter = ui::bvLowered});
   UI_CONTROL(ui::TImage, ProgramIcon, &Panel1, {.Bounds = {12, 12, 64, 64}, .Center = true});
   UI_CONTROL(ui::TLabel, ProductName, &Panel1,
