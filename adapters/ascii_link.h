@@ -22,7 +22,7 @@ class LinkStepHost {
   // The port the open is for.
   virtual int selectedPort() = 0;
   virtual void setWatchdogInterval(platform::Millis ms) = 0;
-  // A fresh period, also when the watchdog runs already.
+  // Starts the watchdog; one that runs already keeps its period.
   virtual void startWatchdog() = 0;
   virtual void stopWatchdog() = 0;
   virtual void showStatus(const std::string& text) = 0;

@@ -35,6 +35,7 @@
 #include "shared/adapter_pictures.h"
 #include "shared/model_buttons.h"
 #include "shared/port_discovery.h"
+#include "shared/timer_watchdog.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
@@ -46,7 +47,7 @@ namespace msgcenter {
 
 class ProgramWindows;
 
-class TForm1 : public ui::TForm, private adapters::LinkStepHost {
+class TForm1 : public ui::TForm, private shared::TimerWatchdogHost {
  public:
   // `windows` owns every window of the program and outlives this one; `arguments` is the
   // command line, applied when the window is first shown.
@@ -498,9 +499,7 @@ class TForm1 : public ui::TForm, private adapters::LinkStepHost {
   void linkClosed();
   // What the link's steps ask of the window (adapters::LinkStepHost).
   int selectedPort() override;
-  void setWatchdogInterval(platform::Millis ms) override;
-  void startWatchdog() override;
-  void stopWatchdog() override;
+  ui::TTimer& watchdogTimer() override { return Timer2; }
   void showStatus(const std::string& text) override;
   void showWarning(const adapters::WarningReport& warning);
   // The link could not be opened or was lost: the port is closed, the user warned, and an

@@ -179,20 +179,6 @@ int TForm1::selectedPort() {
   return adapters::portNumberOfEntry(ComPortListBox.SelectedText());
 }
 
-void TForm1::setWatchdogInterval(platform::Millis ms) {
-  Timer2.setInterval(static_cast<unsigned>(ms));
-}
-
-// A running watchdog keeps its period: a message written while an earlier one is still awaited
-// (Send after Stop) or the close command after a message does not put its expiry off.
-void TForm1::startWatchdog() {
-  Timer2.setEnabled(true);
-}
-
-void TForm1::stopWatchdog() {
-  Timer2.setEnabled(false);
-}
-
 void TForm1::showStatus(const std::string& text) {
   DataBox.setText(text);
 }

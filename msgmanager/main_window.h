@@ -28,6 +28,7 @@
 #include "platform/loop.h"
 #include "shared/adapter_pictures.h"
 #include "shared/model_buttons.h"
+#include "shared/timer_watchdog.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
@@ -41,7 +42,7 @@ class ProgramWindows;
 // The message number on which the application's message hook takes event codes.
 inline constexpr std::uint32_t kAdapterEventMessage = 2222;
 
-class TMain : public ui::TForm, private adapters::LinkStepHost {
+class TMain : public ui::TForm, private shared::TimerWatchdogHost {
  public:
   explicit TMain(ProgramWindows& windows);
   // A frame-based link still open is closed, as the library does when the program ends.
@@ -381,9 +382,7 @@ class TMain : public ui::TForm, private adapters::LinkStepHost {
 
   // What the link's steps ask of the window (adapters::LinkStepHost).
   int selectedPort() override;
-  void setWatchdogInterval(platform::Millis ms) override;
-  void startWatchdog() override;
-  void stopWatchdog() override;
+  ui::TTimer& watchdogTimer() override { return WatchdogTimer; }
   void showStatus(const std::string& text) override;
 
   ProgramWindows& windows_;

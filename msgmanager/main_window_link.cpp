@@ -197,19 +197,6 @@ int TMain::selectedPort() {
   return State.LinkRecord.ComPortNo;
 }
 
-void TMain::setWatchdogInterval(platform::Millis ms) {
-  WatchdogTimer.setInterval(static_cast<unsigned>(ms));
-}
-
-// A running watchdog keeps its period, as the system's timers do.
-void TMain::startWatchdog() {
-  WatchdogTimer.setEnabled(true);
-}
-
-void TMain::stopWatchdog() {
-  WatchdogTimer.setEnabled(false);
-}
-
 void TMain::showStatus(const std::string& text) {
   AddEventLine(text);
 }
