@@ -8,6 +8,10 @@ namespace {
 
 constexpr platform::Millis kResetBeforeClosePauseMs = 100;
 constexpr platform::Millis kPauseAfterCloseMs = 100;
+// The adapter takes the reset characters, and switches its rate after a command, in this time.
+constexpr platform::Millis kResetPauseMs = 50;
+constexpr platform::Millis kRateSwitchPauseMs = 50;
+constexpr int kSecondResetRate = 57600;
 
 }  // namespace
 
@@ -46,6 +50,27 @@ LinkStep showStatusStep(std::string_view text) {
 
 LinkStep plainStep(LinkStepKind kind) {
   return {.Kind = kind};
+}
+
+std::vector<LinkStep> resetAtTwoRatesSteps(platform::Millis settleMs,
+                                           std::optional<WarningReport> linkRateRefused) {
+  std::vector<LinkStep> steps = {writeStep(resetCharacters()), pauseStep(kResetPauseMs),
+                                 setBaudRateStep(kSecondResetRate)};
+  if (settleMs > 0) {
+    steps.push_back(pauseStep(settleMs));
+  }
+  steps.push_back(writeStep(resetCharacters()));
+  steps.push_back(pauseStep(kResetPauseMs));
+  steps.push_back(setBaudRateStep(kLinkBaud, StepFailure::AbortsOpen, std::move(linkRateRefused)));
+  return steps;
+}
+
+void appendRateChangeSteps(std::vector<LinkStep>& steps, int baud, StepFailure onFailure) {
+  if (const std::optional<std::string> command = baudCommand(baud)) {
+    steps.push_back(writeStep(*command));
+    steps.push_back(pauseStep(kRateSwitchPauseMs));
+    steps.push_back(setBaudRateStep(baud, onFailure));
+  }
 }
 
 std::vector<LinkStep> closePortSteps(AdapterModel model, bool portOpen) {

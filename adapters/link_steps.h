@@ -65,6 +65,19 @@ LinkStep showStatusStep(std::string_view text);
 // A step that needs nothing but its kind (StartReader, AwaitPrompt, StartWatchdog, ...).
 LinkStep plainStep(LinkStepKind kind);
 
+// The reset at the two rates the handshake goes through: the reset characters at the rate the
+// port opened with, then at 57,600, each followed by the adapter's pause, then the port set to
+// the link's 19,200, whose failure ends the open with `linkRateRefused`. `settleMs` (none when
+// 0) is a pause of the program's own after the 57,600 setting.
+std::vector<LinkStep> resetAtTwoRatesSteps(platform::Millis settleMs = 0,
+                                           std::optional<WarningReport> linkRateRefused = {});
+
+// A change of the link's rate after the handshake: the adapter's command, the pause the adapter
+// needs to switch when the command has gone, and the port's own rate; none for 19,200, where
+// every link starts.
+void appendRateChangeSteps(std::vector<LinkStep>& steps, int baud,
+                           StepFailure onFailure = StepFailure::Ignored);
+
 // The port's part of a close, the same in both programs: the reset before close for the models
 // that take one (Vantor/QX, /LX, /KX and Dorrit), then the reader, then the port, with their
 // pauses. Each program adds what it does with its watchdog and its controls. The Message

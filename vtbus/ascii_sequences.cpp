@@ -1,5 +1,7 @@
 #include "vtbus/ascii_sequences.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "adapters/ascii_protocol.h"
@@ -15,40 +17,23 @@ using adapters::setWatchdogIntervalStep;
 using adapters::StepFailure;
 using adapters::writeStep;
 
-namespace {
-
-// The adapter switches its rate when the command has gone; the host follows after this.
-constexpr platform::Millis kRateSwitchPauseMs = 50;
-constexpr platform::Millis kResetPauseMs = 50;
-constexpr int kResetRate = 57600;
-
-}  // namespace
-
 std::vector<LinkStep> asciiOpenSteps() {
-  return {
-      adapters::openPortStep(adapters::kHandshakeStartBaud),
-      plainStep(LinkStepKind::StartReader),
-      writeStep(adapters::resetCharacters()),
-      pauseStep(kResetPauseMs),
-      setBaudRateStep(kResetRate),
-      writeStep(adapters::resetCharacters()),
-      pauseStep(kResetPauseMs),
-      setBaudRateStep(adapters::kLinkBaud, StepFailure::AbortsOpen),
-      plainStep(LinkStepKind::AwaitPrompt),
-      writeStep(adapters::resetCharacters(), StepFailure::AbortsOpen),
-      setWatchdogIntervalStep(kPromptWaitMs),
-      plainStep(LinkStepKind::StartWatchdog),
-  };
+  std::vector<LinkStep> steps = {adapters::openPortStep(adapters::kHandshakeStartBaud),
+                                 plainStep(LinkStepKind::StartReader)};
+  std::ranges::move(adapters::resetAtTwoRatesSteps(), std::back_inserter(steps));
+  steps.insert(steps.end(), {
+                                plainStep(LinkStepKind::AwaitPrompt),
+                                writeStep(adapters::resetCharacters(), StepFailure::AbortsOpen),
+                                setWatchdogIntervalStep(kPromptWaitMs),
+                                plainStep(LinkStepKind::StartWatchdog),
+                            });
+  return steps;
 }
 
 std::vector<LinkStep> asciiInitSteps(const OpenSettings& settings) {
   std::vector<LinkStep> steps = {setWatchdogIntervalStep(replyWait(settings, 0)),
                                  plainStep(LinkStepKind::StopAwaitingPrompt)};
-  if (const std::optional<std::string> command = adapters::baudCommand(settings.BaudRate)) {
-    steps.push_back(writeStep(*command));
-    steps.push_back(pauseStep(kRateSwitchPauseMs));
-    steps.push_back(setBaudRateStep(settings.BaudRate, StepFailure::AbortsOpen));
-  }
+  adapters::appendRateChangeSteps(steps, settings.BaudRate, StepFailure::AbortsOpen);
   steps.push_back(writeStep(adapters::fixedInitF0Command()));
   steps.push_back(writeStep(adapters::fixedInitE0Command()));
   if (adapters::isQxGroup(settings.Model)) {

@@ -1,5 +1,8 @@
 #include "msgmanager/rules/link_sequences.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace msgmanager {
 
 using adapters::LinkStep;
@@ -15,10 +18,6 @@ using adapters::writeStep;
 namespace {
 
 constexpr platform::Millis kPauseMs = 100;
-constexpr platform::Millis kResetPauseMs = 50;
-// The adapter switches its rate when the command has gone; the host follows after this.
-constexpr platform::Millis kRateSwitchPauseMs = 50;
-constexpr int kResetRate = 57600;
 
 // A failure that the events pane reports on a line of its own, without a box.
 WarningReport lineOnly(std::string text) {
@@ -48,21 +47,19 @@ std::vector<LinkStep> asciiOpenSteps(std::string_view portName, bool userOpen) {
                              lineOnly("Error Opening " + port + " Port")),
       plainStep(LinkStepKind::StartReader),
       pauseStep(kPauseMs),
-      writeStep(adapters::resetCharacters()),
-      pauseStep(kResetPauseMs),
-      setBaudRateStep(kResetRate),
-      pauseStep(kPauseMs),
-      writeStep(adapters::resetCharacters()),
-      pauseStep(kResetPauseMs),
-      setBaudRateStep(adapters::kLinkBaud, StepFailure::AbortsOpen,
-                      WarningReport{std::string(kOpenNotAccepted), std::string(kOpenNotAccepted)}),
-      plainStep(LinkStepKind::AwaitPrompt),
-      setWatchdogIntervalStep(kWatchdogHandshakeMs),
-      pauseStep(kPauseMs),
-      writeStep(adapters::resetCharacters(), StepFailure::AbortsOpen,
-                lineOnly("Error Writing to " + port + " Port")),
-      plainStep(LinkStepKind::StartWatchdog),
   };
+  std::ranges::move(
+      adapters::resetAtTwoRatesSteps(
+          kPauseMs, WarningReport{std::string(kOpenNotAccepted), std::string(kOpenNotAccepted)}),
+      std::back_inserter(steps));
+  steps.insert(steps.end(), {
+                                plainStep(LinkStepKind::AwaitPrompt),
+                                setWatchdogIntervalStep(kWatchdogHandshakeMs),
+                                pauseStep(kPauseMs),
+                                writeStep(adapters::resetCharacters(), StepFailure::AbortsOpen,
+                                          lineOnly("Error Writing to " + port + " Port")),
+                                plainStep(LinkStepKind::StartWatchdog),
+                            });
   if (userOpen) {
     steps.push_back(adapters::showStatusStep(kOpeningLink));
   }
@@ -72,15 +69,7 @@ std::vector<LinkStep> asciiOpenSteps(std::string_view portName, bool userOpen) {
 std::vector<LinkStep> asciiInitSteps(adapters::AdapterModel model,
                                      const AsciiOpenChoices& choices) {
   std::vector<LinkStep> steps = {plainStep(LinkStepKind::StopAwaitingPrompt)};
-  // 57,600 is looked at first; 19,200 is where every link starts and needs no command.
-  for (const int baud : {57600, 115200}) {
-    if (choices.BaudRate == baud) {
-      steps.push_back(writeStep(*adapters::baudCommand(baud)));
-      steps.push_back(pauseStep(kRateSwitchPauseMs));
-      steps.push_back(setBaudRateStep(baud));
-      break;
-    }
-  }
+  adapters::appendRateChangeSteps(steps, choices.BaudRate);
   steps.push_back(writeStep(adapters::fixedInitF0Command()));
   steps.push_back(writeStep(adapters::ownAddressCommand(choices.HostSlaveAddr)));
   steps.push_back(writeStep(adapters::generalCallCommand(choices.SlaveRxGCEnable != 0)));
