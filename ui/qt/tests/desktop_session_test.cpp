@@ -47,5 +47,21 @@ TEST(DesktopSessionTest, DrivesAProgramThroughTheXServer) {
   EXPECT_EQ(desktop.waitForExit(), 0) << desktop.ProgramErrors();
 }
 
+// A pointer that leaves an edit (a widget with a cursor of its own) for the screen's background
+// makes Qt create a window of its own, which only the QApplication's end destroys: after the
+// program's forms have gone, at exit.
+TEST(DesktopSessionTest, TheProgramEndsWithItsExitCodeAfterThePointerLeftAnEditForTheBackground) {
+  DesktopSession desktop;
+  ASSERT_TRUE(desktop.startDisplay()) << desktop.failure();
+  ASSERT_TRUE(desktop.launch(VANTOR_DESKTOP_DEMO, {})) << desktop.failure();
+  ASSERT_TRUE(desktop.waitForWindow("Desktop Demo")) << desktop.failure();
+  ASSERT_TRUE(desktop.click("DemoForm.Entry")) << desktop.failure();
+  ASSERT_TRUE(desktop.clickAt(2, 2)) << desktop.failure();  // the background, far from the window
+
+  ASSERT_TRUE(desktop.click("DemoForm.MenuFile")) << desktop.failure();
+  ASSERT_TRUE(desktop.click("DemoForm.MenuFileExit")) << desktop.failure();
+  EXPECT_EQ(desktop.waitForExit(), 0) << desktop.ProgramErrors();
+}
+
 }  // namespace
 }  // namespace ui::qt::testing
