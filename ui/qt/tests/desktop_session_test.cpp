@@ -1,9 +1,13 @@
 // The desktop session against a small program on a real X server: it finds the window by its
-// title, clicks controls, cells, list items (scrolled into view) and radio items and menu items
-// where the program's screen map puts them, types, answers a message box, and the program ends when
-// its window closes.
+// title, waits for a spot's text or a condition on it, clicks controls, cells, list items
+// (scrolled into view) and radio items and menu items where the program's screen map puts them,
+// types, answers a message box, and the program ends when its window closes.
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
 
 #include "ui/qt/testing/desktop_session.h"
 
@@ -19,6 +23,17 @@ TEST(DesktopSessionTest, DrivesAProgramThroughTheXServer) {
   ASSERT_TRUE(desktop.click("DemoForm.CountBtn")) << desktop.failure();
   ASSERT_TRUE(desktop.click("DemoForm.CountBtn")) << desktop.failure();
   EXPECT_TRUE(desktop.waitForText("DemoForm.Report", "clicks 2")) << desktop.failure();
+  // A spot awaited by a condition: the spot once it holds, else what the spot showed.
+  const auto counted = [](const ScreenSpot& spot) { return spot.Text.starts_with("clicks "); };
+  const std::optional<ScreenSpot> report = desktop.waitForSpot("DemoForm.Report", counted);
+  ASSERT_TRUE(report) << desktop.failure();
+  EXPECT_EQ(report->Text, "clicks 2");
+  const auto thrice = [](const ScreenSpot& spot) { return spot.Text == "clicks 3"; };
+  EXPECT_FALSE(desktop.waitForSpot("DemoForm.Report", thrice, std::chrono::milliseconds(300)));
+  EXPECT_NE(desktop.failure().find("\"DemoForm.Report\" did not come to what was awaited; it "
+                                   "shows \"clicks 2\""),
+            std::string::npos)
+      << desktop.failure();
 
   ASSERT_TRUE(desktop.click("DemoForm.Entry")) << desktop.failure();
   ASSERT_TRUE(desktop.typeText("A0 ok")) << desktop.failure();
