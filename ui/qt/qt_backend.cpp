@@ -65,10 +65,18 @@ QMessageBox::Icon toIcon(MessageIcon icon) {
 
 // A program's backend lives in a static that goes at exit, after the statics Qt made while the
 // program ran, which its QApplication still uses on the way out: the program ended with a
-// crash instead of its exit code (for one, after it had shown a message box). Registered when
-// the main loop ends, after Qt made them, this runs before they go and takes the backend and
-// its QApplication down first.
+// crash instead of its exit code (for one, after it had shown a message box). This takes the
+// backend and its QApplication down before those statics go. It is registered when the main
+// loop ends, and again once the program's last window has gone: Qt makes some of its statics
+// only when it destroys its first window, which may be at the end of main, and the
+// QApplication still has windows of Qt's own to destroy (one appears once the pointer has left
+// an edit for the screen's background).
 void dropOwningBackendAtExit() {
+  static bool dropped = false;
+  if (dropped) {
+    return;
+  }
+  dropped = true;
   auto* qt = dynamic_cast<QtBackend*>(&backend());
   if (qt != nullptr && qt->OwnsApplication()) {
     setBackend(nullptr);
@@ -119,6 +127,10 @@ void QtBackend::removePeer(WidgetPeer* peer) {
   peers_.erase(peer);
   if (screenMap_) {
     screenMap_->changed();
+  }
+  if (mainLoopEnded_ && peers_.empty()) {
+    static const bool registered = std::atexit(dropOwningBackendAtExit) == 0;
+    (void)registered;
   }
 }
 
@@ -242,6 +254,7 @@ void QtBackend::runModal(TForm&, const std::function<bool()>& done) {
 void QtBackend::runMainLoop(const std::function<bool()>& done) {
   runNestedLoop(done);
   if (ownedApp_) {
+    mainLoopEnded_ = true;
     static const bool registered = std::atexit(dropOwningBackendAtExit) == 0;
     (void)registered;
   }

@@ -82,6 +82,8 @@ class QtBackend : public Backend {
   std::unique_ptr<ScreenMapWriter> screenMap_;
   std::set<WidgetPeer*> peers_;
   bool overrideCursor_ = false;
+  // The program's main loop has ended: its windows are on their way out (see the exit handler).
+  bool mainLoopEnded_ = false;
 };
 
 // Makes "qt" selectable by TApplication::initialize (VANTOR_UI=qt, or a display).

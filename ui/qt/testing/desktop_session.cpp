@@ -137,6 +137,21 @@ std::optional<ScreenSpot> DesktopSession::waitForSpot(const std::string& key, Wa
   return std::nullopt;
 }
 
+std::optional<ScreenSpot> DesktopSession::waitForSpot(
+    const std::string& key, const std::function<bool(const ScreenSpot&)>& until, Wait wait) {
+  std::optional<ScreenSpot> spot;
+  if (pollUntil(wait, [&] {
+        spot = findSpot(ScreenMap(), key);
+        return spot && until(*spot);
+      })) {
+    return spot;
+  }
+  fail("\"" + key + "\" did not come to what was awaited" +
+       (spot ? "; it shows \"" + spot->Text + "\"" + (spot->Enabled ? "" : ", disabled")
+             : "; it was not shown"));
+  return std::nullopt;
+}
+
 bool DesktopSession::waitForText(const std::string& key, const std::string& text, Wait wait) {
   std::optional<ScreenSpot> spot;
   const bool shown = pollUntil(wait, [&] {

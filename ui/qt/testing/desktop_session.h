@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,11 @@ class DesktopSession {
   bool waitForWindow(const std::string& title, Wait wait = kWait);
   // Waits until the screen map has the spot; then the spot.
   std::optional<ScreenSpot> waitForSpot(const std::string& key, Wait wait = kWait);
+  // Waits until the screen map has the spot and `until` holds for it (a text only partly
+  // known, a button enabled); then the spot.
+  std::optional<ScreenSpot> waitForSpot(const std::string& key,
+                                        const std::function<bool(const ScreenSpot&)>& until,
+                                        Wait wait = kWait);
   // Waits until the spot shows exactly `text`.
   bool waitForText(const std::string& key, const std::string& text, Wait wait = kWait);
   // Waits until no spot has this key (a window closed, a control hidden).
