@@ -37,6 +37,8 @@ class TAboutBox : public shared::AboutWindow {
  public:
   TAboutBox();
 
+  UI_FORM(AboutWindow::form());
+
   // The bench the program serves: a computer, an adapter and a bus with its devices.
   UI_CONTROL(ui::TImage, BusPicture, &Panel1,
              {.Bounds = {92, 180, 220, 60}, .Picture = std::string(kAboutBusPicture)});

@@ -15,6 +15,8 @@ class TAboutBox : public shared::AboutWindow {
  public:
   TAboutBox();
 
+  UI_FORM(AboutWindow::form());
+
   UI_CONTROL(ui::TImage, Logo, &Panel1,
              {.Bounds = {122, 184, 160, 48}, .Picture = std::string(shared::kLogoPicture)});
 };

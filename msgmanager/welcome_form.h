@@ -15,7 +15,9 @@ class TWelcomeForm : public shared::AdapterChooser {
  public:
   explicit TWelcomeForm(ProgramWindows& windows);
 
-  // The caption, the size and the common controls are the shared chooser's.
+  // The common controls are the shared chooser's.
+  UI_FORM(AdapterChooser::form());
+
   UI_CONTROL(ui::TBitBtn, BitBtn3, this,
              pictureButton(adapters::AdapterModel::Vantor, 0, "Click to Select Vantor (#VT-10)"));
   UI_CONTROL(ui::TBitBtn, BitBtn1, this,

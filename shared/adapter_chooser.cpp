@@ -2,6 +2,15 @@
 
 namespace shared {
 
+ui::TForm::Properties AdapterChooser::form() {
+  return {.Caption = "Orrin Systems Corp. - Vantor Message Center",
+          .ClientWidth = 672,
+          .ClientHeight = 364,
+          .BorderStyle = ui::bsDialog,
+          .BorderIcons = 0,
+          .Position = ui::poScreenCenter};
+}
+
 namespace {
 
 constexpr int kButtonsPerRow = 4;

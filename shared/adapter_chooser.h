@@ -32,13 +32,8 @@ class AdapterChooser : public ui::TForm {
   static ui::TBitBtn::Properties pictureButton(adapters::AdapterModel model, int slot,
                                                std::string hint, bool visible = true);
 
-  // Both programs' choosers have always carried the Message Center's caption.
-  UI_FORM({.Caption = "Orrin Systems Corp. - Vantor Message Center",
-           .ClientWidth = 672,
-           .ClientHeight = 364,
-           .BorderStyle = ui::bsDialog,
-           .BorderIcons = 0,
-           .Position = ui::poScreenCenter});
+  // The form both programs declare: they have always carried the Message Center's caption.
+  static ui::TForm::Properties form();
 
   // The window's common controls; the program's own picture buttons follow them.
   UI_CONTROL(ui::TImage, Image1, this,

@@ -55,6 +55,10 @@ void QuickStartWindow::OKButtonClick() {
   close();
 }
 
+ui::TForm::Properties AboutWindow::form() {
+  return DocumentWindow::form("About", 420, 318);
+}
+
 ui::TForm::Properties DocumentWindow::form(std::string caption, int clientWidth, int clientHeight) {
   return {.Caption = std::move(caption),
           .ClientWidth = clientWidth,

@@ -4,9 +4,10 @@
 // documents (ReadMe and Revision Report, modal) and About (modal).
 //
 // Each program's window derives from one of these and declares its form with UI_FORM and the
-// base's `form` (the caption and the client size; About's is the same in both); the text and
-// the OK button are laid out from the client size, so the size is all a program gives: the
-// text fills the window but for a margin of 8 pixels, and OK (80 by 27) sits centred below it.
+// base's `form` (a form declared in the base would carry the base's name): the caption and the
+// client size, About's the same in both. The text and the OK button are laid out from the client
+// size, so the size is all a program gives: the text fills the window but for a margin of 8
+// pixels, and OK (80 by 27) sits centred below it.
 
 #include <string>
 #include <string_view>
@@ -61,12 +62,8 @@ class DocumentWindow : public ui::TForm {
 // in the space between the adapters and the company line (left 12 to 392, top 176 to 242).
 class AboutWindow : public ui::TForm {
  public:
-  UI_FORM({.Caption = "About",
-           .ClientWidth = 420,
-           .ClientHeight = 318,
-           .BorderStyle = ui::bsDialog,
-           .BorderIcons = ui::biSystemMenu,
-           .Position = ui::poScreenCenter});
+  // "About", a dialog frame of 420 by 318.
+  static ui::TForm::Properties form();
 
   UI_CONTROL(ui::TPanel, Panel1, this, {.Bounds = {8, 8, 404, 266}, .BevelOuter = ui::bvLowered});
   UI_CONTROL(ui::TImage, ProgramIcon, &Panel1, {.Bounds = {12, 12, 64, 64}, .Center = true});
