@@ -1,9 +1,8 @@
 #include "msgcenter/info_texts.h"
 
 namespace msgcenter {
-namespace {
 
-constexpr std::string_view kQuickStart = R"(1. Establish the link to the adapter
+const std::string_view kQuickStartText = R"(1. Establish the link to the adapter
 
 Connect the adapter to the computer and to the I2C bus, and power it. When the program starts, click the picture of your adapter. Then choose its port in the ComPort list: it shows the ports that could be opened, and for the USB models the ports of attached adapters of that model, with their serial number. After plugging an adapter in, press Refresh.
 
@@ -33,7 +32,7 @@ With Auto Repeat checked, the list starts again from the top after its last mess
 
 Note: the program sets the adapter's own slave address to FE (hexadecimal) and ignores the messages that other bus masters send to that address.)";
 
-constexpr std::string_view kReadMe = R"(Vantor Message Center 5.5 for Linux
+const std::string_view kReadMeText = R"(Vantor Message Center 5.5 for Linux
 ===================================
 
 The Vantor Message Center builds lists of I2C master messages, saves and loads them as
@@ -190,7 +189,7 @@ System requirements
   - one of the adapters above, or the simulator vantor-sim
   - libvtlink.so and libvtplatform.so, installed with the program)";
 
-constexpr std::string_view kRevisionReport = R"(Vantor Message Center for Linux
+const std::string_view kRevisionReportText = R"(Vantor Message Center for Linux
 Revision Report
 
 Date         Revision
@@ -214,19 +213,5 @@ Date         Revision
 2026-12-11   Port discovery by port number and by USB device, with serial numbers
 2026-12-11   Variable clock dialog
 2026-12-11   The adapter simulator vantor-sim, for every model)";
-
-}  // namespace
-
-std::string_view quickStartText() {
-  return kQuickStart;
-}
-
-std::string_view readMeText() {
-  return kReadMe;
-}
-
-std::string_view revisionReportText() {
-  return kRevisionReport;
-}
 
 }  // namespace msgcenter

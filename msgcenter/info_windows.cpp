@@ -4,11 +4,11 @@
 
 namespace msgcenter {
 
-TForm4::TForm4() : QuickStartWindow(quickStartText()) {}
+TForm4::TForm4() : QuickStartWindow(kQuickStartText) {}
 
-TReadMe::TReadMe() : DocumentWindow(readMeText()) {}
+TReadMe::TReadMe() : DocumentWindow(kReadMeText) {}
 
-TRevReport::TRevReport() : DocumentWindow(revisionReportText()) {}
+TRevReport::TRevReport() : DocumentWindow(kRevisionReportText) {}
 
 TAboutBox::TAboutBox()
     : AboutWindow(kAboutEmblemPicture, "Vantor Message Center Ver. 5.5",

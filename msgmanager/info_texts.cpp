@@ -1,9 +1,8 @@
 #include "msgmanager/info_texts.h"
 
 namespace msgmanager {
-namespace {
 
-constexpr std::string_view kQuickStart = R"(1) Establish the communications link
+const std::string_view kQuickStartText = R"(1) Establish the communications link
 
 Connect the adapter to the computer and to the I2C bus, and power it. Click the picture of your adapter when the program starts (or choose it in the DeviceSelect group later), then press Open. In the setup dialog choose the adapter's port in the ComPort list and press OK. The Communication Events pane reports "** Open Successful **" once the adapter has answered; if it does not, check the port, the cable and the adapter's power, and try again.
 
@@ -29,7 +28,7 @@ Enter the number of bytes to read in "Bytes to Master Rx" and press Master Rx. T
 
 Master TxRx sends the transmit data and then reads the number of bytes given, with a repeated start between them. This is how most memories are read: to read 8 bytes of an EEPROM from its memory address 10, choose A0, enter ~10 as the transmit data and 8 as the bytes to read, and press Master TxRx.)";
 
-constexpr std::string_view kReadMe = R"(Vantor Message Manager Software for Linux V5.5
+const std::string_view kReadMeText = R"(Vantor Message Manager Software for Linux V5.5
 ==============================================
 
 The Vantor Message Manager sends and receives I2C messages one at a time, as bus
@@ -144,7 +143,7 @@ System requirements
   - libvtlink.so and libvtplatform.so, installed with the program in the
     library folder beside it or in a folder of the system's library path)";
 
-constexpr std::string_view kRevisionReport = R"(I2C Message Manager
+const std::string_view kRevisionReportText = R"(I2C Message Manager
 Revision Report
 
 Date        Revision
@@ -186,19 +185,5 @@ Date        Revision
 04-APR-06   Auto Repeat of the last transaction
 16-SEP-05   Release Ver. 2.3
 16-SEP-05   Vantor/NX adapter beside Vantor)";
-
-}  // namespace
-
-std::string_view quickStartText() {
-  return kQuickStart;
-}
-
-std::string_view readMeText() {
-  return kReadMe;
-}
-
-std::string_view revisionReportText() {
-  return kRevisionReport;
-}
 
 }  // namespace msgmanager

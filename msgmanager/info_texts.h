@@ -6,8 +6,8 @@
 
 namespace msgmanager {
 
-std::string_view quickStartText();
-std::string_view readMeText();
-std::string_view revisionReportText();
+extern const std::string_view kQuickStartText;
+extern const std::string_view kReadMeText;
+extern const std::string_view kRevisionReportText;
 
 }  // namespace msgmanager

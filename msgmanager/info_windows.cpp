@@ -8,10 +8,10 @@ TAboutBox::TAboutBox()
     : AboutWindow(shared::kIconPicture, "Vantor Message Manager Ver. 5.5",
                   "I2C Bus Master Tx/Rx and Slave Tx/Rx") {}
 
-TReadMe::TReadMe() : DocumentWindow(readMeText()) {}
+TReadMe::TReadMe() : DocumentWindow(kReadMeText) {}
 
-TRevReport::TRevReport() : DocumentWindow(revisionReportText()) {}
+TRevReport::TRevReport() : DocumentWindow(kRevisionReportText) {}
 
-TForm7::TForm7() : QuickStartWindow(quickStartText()) {}
+TForm7::TForm7() : QuickStartWindow(kQuickStartText) {}
 
 }  // namespace msgmanager
