@@ -10,9 +10,14 @@ VANTOR_PORT_DIR=$(mktemp -d)
 export VANTOR_PORT_DIR
 coproc SIM { exec "$sim" --port "$port" ${VANTOR_SIM_MODEL:+--model "$VANTOR_SIM_MODEL"} \
   ${VANTOR_SIM_REPLY_DELAY:+--reply-delay "$VANTOR_SIM_REPLY_DELAY"}; }
+# A simulator that has ended already took its coprocess variables with it.
 cleanup() {
-  echo quit >&"${SIM[1]}" 2>/dev/null || true
-  wait "$SIM_PID" 2>/dev/null || true
+  if [ -n "${SIM[1]:-}" ]; then
+    echo quit >&"${SIM[1]}" 2>/dev/null || true
+  fi
+  if [ -n "${SIM_PID:-}" ]; then
+    wait "$SIM_PID" 2>/dev/null || true
+  fi
   rm -rf "$VANTOR_PORT_DIR"
 }
 trap cleanup EXIT
