@@ -13,7 +13,7 @@ coproc SIM { exec "$sim" --port "$port" ${VANTOR_SIM_MODEL:+--model "$VANTOR_SIM
 # A simulator that has ended already took its coprocess variables with it.
 cleanup() {
   if [ -n "${SIM[1]:-}" ]; then
-    echo quit >&"${SIM[1]}" 2>/dev/null || true
+    echo quit 1>&"${SIM[1]}" 2>/dev/null || true
   fi
   if [ -n "${SIM_PID:-}" ]; then
     wait "$SIM_PID" 2>/dev/null || true
