@@ -5,7 +5,8 @@
 # vantor-sim without a window, the C example compiles with pkg-config alone and the examples in
 # C and Python, the vantor tool and the vantor Python package reach the simulator's EEPROM
 # through the installed libraries; then the packages are removed and no file of theirs is left.
-# Needs root or sudo (apt-get); without either it fails, never passes unproven.
+# The suite's packages installed before are removed first. Needs root or sudo (apt-get);
+# without either it fails, never passes unproven.
 #   scripts/check-packages.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -53,11 +54,18 @@ status() {
   words=$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)
   echo "${words##* }"
 }
+# A suite installed before (by hand, or left by a run that was killed) would hide what these
+# packages install and leave: it goes first, and the check says so.
+present=()
 for p in "${packages[@]}"; do
   if [ "$(status "$p")" != not-installed ] && [ -n "$(status "$p")" ]; then
-    fail "$p is on this machine already ($(status "$p")): apt-get purge it first; this check installs its own"
+    present+=("$p")
   fi
 done
+if [ ${#present[@]} -gt 0 ]; then
+  echo "== removing the suite's packages already on this machine: ${present[*]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y -qq "${present[@]}" >/dev/null
+fi
 
 step "every file of an install is in exactly one package"
 DESTDIR=$work/install cmake --install build --prefix /usr >/dev/null
