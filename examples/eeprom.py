@@ -3,10 +3,12 @@
 
     eeprom.py PORT [TEXT [LOGFILE]]
 
-libvtlink.so is taken from $VTLINK_LIBRARY, else from the build folder beside this script
-(build/lib). Events arrive as window message 1024 on a vtloop.h window.
+libvtlink.so is taken from $VTLINK_LIBRARY, else from the build folder of the checkout this
+script is in (build/lib), else by name where the system's loader looks, as the installed
+library (libvtlink1) is found. Events arrive as window message 1024 on a vtloop.h window.
 """
 import ctypes
+import ctypes.util
 import os
 import sys
 from pathlib import Path
@@ -43,14 +45,29 @@ class VTLoopMsg(ctypes.Structure):
                 ("wparam", ctypes.c_uint64), ("lparam", ctypes.c_int64)]
 
 
-def load_libraries():
+def library_paths():
+    """libvtplatform (the loop) and libvtlink, as paths or as names for the loader."""
     path = os.environ.get("VTLINK_LIBRARY")
     if not path:
-        path = Path(__file__).resolve().parent.parent / "build" / "lib" / "libvtlink.so"
-    path = Path(path)
-    # libvtlink.so needs libvtplatform.so, which lives beside it and also has the loop.
-    loop = ctypes.CDLL(str(path.with_name("libvtplatform.so")))
-    link = ctypes.CDLL(str(path))
+        built = Path(__file__).resolve().parent.parent / "build" / "lib" / "libvtlink.so"
+        path = built if built.exists() else None
+    if path:
+        # libvtlink.so needs libvtplatform.so, which lives beside it and also has the loop.
+        path = Path(path)
+        return str(path.with_name("libvtplatform.so")), str(path)
+    # Installed, the libraries are known by their versioned names alone (libvtlink.so.1): the
+    # unversioned links come with the development files only.
+    names = [ctypes.util.find_library(name) for name in ("vtplatform", "vtlink")]
+    if None in names:
+        sys.exit("libvtlink is not installed (install libvtlink1, or set VTLINK_LIBRARY to "
+                 "the path of libvtlink.so)")
+    return names[0], names[1]
+
+
+def load_libraries():
+    loop_path, link_path = library_paths()
+    loop = ctypes.CDLL(loop_path)
+    link = ctypes.CDLL(link_path)
     loop.VTLoopCreateWindow.restype = ctypes.c_uint32
     loop.VTLoopGetMessage.argtypes = [ctypes.POINTER(VTLoopMsg), ctypes.c_int]
     link.I2COpen.argtypes = [ctypes.c_uint32, ctypes.c_uint32, ctypes.POINTER(I2CLinkRecord)]

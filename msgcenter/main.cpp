@@ -1,6 +1,7 @@
 // The Vantor Message Center: a window (Qt 6) when there is a display, otherwise a headless run
 // that prints its boxes to standard error and its status line to standard output.
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (msgcenter::asksForUsage(arguments)) {
     std::fputs(msgcenter::usageText().c_str(), stdout);
+    return 0;
+  }
+  if (std::find(arguments.begin(), arguments.end(), "--version") != arguments.end()) {
+    std::puts("msgcenter " VANTOR_VERSION);
     return 0;
   }
 

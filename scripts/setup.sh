@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build needs (when missing) and builds the suite.
+# Installs every Debian package the build needs (when missing) and builds the suite, with
+# warnings as errors: both README commands build the one folder alike, so the second builds
+# nothing again (a plain cmake configure only shows warnings).
 #   scripts/setup.sh [extra cmake arguments]
 # BUILD_DIR selects the build folder (default build), BUILD_TYPE the build type (default
 # RelWithDebInfo), BUILD_TARGET what to build (default everything).
@@ -8,22 +10,16 @@ cd "$(dirname "$0")/.."
 
 # clang, its run-time libraries and llvm (the symbolizer) build and run the fuzz targets; the
 # tests that click real windows run them on an X server of their own (xvfb) through xdotool;
-# pytest runs the Python package's tests.
+# pytest runs the Python package's tests; groff and desktop-file-validate check the manual
+# pages and the desktop entries; file and dpkg-shlibdeps (dpkg-dev) find what the packages
+# depend on (scripts/package.sh).
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev libgl-dev fonts-dejavu-core python3 python3-pytest binutils clang
-          libclang-rt-dev llvm xvfb xdotool)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+          libclang-rt-dev llvm xvfb xdotool groff-base desktop-file-utils file
+          dpkg-dev)
+scripts/apt-install.sh "${packages[@]}"
 
 build_dir=${BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "$@" >/dev/null
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+  -DVANTOR_WERROR=ON "$@" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" --target "${BUILD_TARGET:-all}"

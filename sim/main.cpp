@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
     std::fputs(sim::helpText().c_str(), stdout);
     return 0;
   }
+  if (options->version) {
+    std::puts("vantor-sim " VANTOR_VERSION);
+    return 0;
+  }
   sim::Adapter adapter(options->adapter);
   sim::PtyServeOptions serve;
   serve.portNumber = options->port;

@@ -67,6 +67,10 @@ std::optional<SimOptions> parseOptions(const std::vector<std::string>& args,
       options.help = true;
       return options;
     }
+    if (name == "--version") {
+      options.version = true;
+      return options;
+    }
     const bool known = name == "--model" || name == "--port" || name == "--firmware" ||
                        name == "--slave-address" || name == "--schedule" ||
                        name == "--usb-product" || name == "--serial" || name == "--reply-delay";
@@ -190,7 +194,8 @@ Options:
                        product number under VANTOR_SYSFS_ROOT (the USB models vantor-du,
                        lx, kx and dorrit are described by default when it is set)
   --serial TEXT        the USB serial number (default SIM and the port, e.g. SIM0007)
-  --help               this text
+  -h, --help           this text
+  --version            the suite's version
 
 Commands, on standard input one per line or in --schedule; each is answered with one line
 that begins with "ok" or "error:":

@@ -18,6 +18,7 @@ struct SimOptions {
   std::uint16_t usbProduct = 0;  // 0: no USB description
   std::string usbSerial;
   bool help = false;
+  bool version = false;
 };
 
 // `args` without the program name. nullopt with `error` set for a bad command line. The USB

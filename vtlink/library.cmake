@@ -18,11 +18,16 @@ endif()
 set_target_properties(vtlink PROPERTIES
   LINK_DEPENDS ${_vtlink_map}
   CXX_VISIBILITY_PRESET hidden
-  VISIBILITY_INLINES_HIDDEN ON)
+  VISIBILITY_INLINES_HIDDEN ON
+  VERSION ${VANTOR_LIBRARY_VERSION} SOVERSION ${VANTOR_LIBRARY_SOVERSION})
 
-include(GNUInstallDirs)
-install(TARGETS vtlink LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/vtlink.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vtlink)
+install(TARGETS vtlink LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  COMPONENT runtime NAMELINK_COMPONENT development ${VANTOR_LIBRARY_PERMISSIONS})
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/vtlink.h DESTINATION ${VANTOR_INSTALL_INCLUDEDIR}/vtlink
+  COMPONENT development)
+# A caller runs the loop of vtloop.h itself, so it links the platform library as well.
+vantor_pkg_config(vtlink "the bus link library of the frame-based Vantor I2C adapters"
+  "-lvtlink" REQUIRES vtplatform)
 
 set(_api_tests ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 

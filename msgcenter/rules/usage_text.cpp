@@ -42,6 +42,7 @@ Unattended runs:
   AUTOEXIT        exit when the list has been sent; without AUTOOPEN, exit
                   right after loading and saving
   -h, --help      print this text and exit
+  --version       print the version and exit
 
 Exit status of a run with AUTOEXIT (it always ends by itself; a list that
 would wait for a user is stopped, and the list is still saved):

@@ -152,7 +152,7 @@ TEST(CommandLine, TakesValuesInBothFormsAndDescribesUsbModelsWhenARootIsSet) {
 
 TEST(CommandLine, HelpNamesEveryOption) {
   for (const char* option : {"--model", "--port", "--firmware", "--slave-address", "--reply-delay",
-                             "--schedule", "--usb-product", "--serial", "--help"}) {
+                             "--schedule", "--usb-product", "--serial", "--help", "--version"}) {
     EXPECT_NE(helpText().find(option), std::string::npos) << option;
   }
 }

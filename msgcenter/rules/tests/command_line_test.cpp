@@ -403,7 +403,7 @@ TEST(CommandLine, UsageTextListsEveryKeywordAndTheExitStatuses) {
         "CLOCK12.5K",  "CLOCK23K",      "CLOCK86K",      "CLOCK100K", "CLOCK400K",  "VCLOCK=",
         "MONITOR/INT", "STOPONBUSY",    "STOPONARBLOSS", "STOPONNAK", "BEEPONBUSY", "BEEPONARBLOSS",
         "BEEPONNAK",   "BEEPON/INT",    "AUTOLOAD=",     "AUTOSAVE=", ".iml",       "AUTOOPEN",
-        "AUTOSEND",    "AUTOEXIT",      "--help"}) {
+        "AUTOSEND",    "AUTOEXIT",      "--help",        "--version"}) {
     EXPECT_THAT(text, HasSubstr(keyword));
   }
   EXPECT_THAT(text, HasSubstr("0  every message of the list completed"));

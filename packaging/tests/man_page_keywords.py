@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Compares what a program's --help lists with its manual page.
+
+    man_page_keywords.py PROGRAM MANPAGE
+
+The keywords of --help are the words that begin its lines indented by two spaces ("  COMn",
+"  AUTOLOAD=<file> load ...", "  -h, --help", "  VANTOR  VANTORDLL/USB  VARIABLE"), up to the
+first word that is not a keyword; its exit statuses are its lines "  N  meaning". Each keyword
+must be the term of a tagged paragraph (.TP) of the manual page, each exit status one of the
+EXIT STATUS section, and every term of the OPTIONS section must be one of --help's keywords,
+so neither side can gain or lose a keyword alone. Placeholders are compared without their
+brackets: --help's "VCLOCK=<rate>HZ" is the page's \\fBVCLOCK=\\fIrate\\fBHZ.
+"""
+
+import re
+import shlex
+import subprocess
+import sys
+
+KEYWORD = re.compile(r"^(?:[A-Z0-9./_]+(?:=\S*|n)?|--?[a-z][a-z-]*)$")
+STATUS = re.compile(r"^  (\d+)  \S")
+ALTERNATING = {"BI", "BR", "IB", "IR", "RB", "RI"}
+
+
+def help_keywords(text):
+    keywords = set()
+    statuses = set()
+    for line in text.splitlines():
+        if not line.startswith("  ") or line.startswith("   "):
+            continue
+        status = STATUS.match(line)
+        if status:
+            statuses.add(status.group(1))
+            continue
+        for word in line.split():
+            word = word.rstrip(",")
+            if not KEYWORD.match(word):
+                break
+            keywords.add(word.replace("<", "").replace(">", ""))
+    return keywords, statuses
+
+
+def plain(text):
+    """A line of roff text without its escapes."""
+    text = re.sub(r"\\f(\(..|\[[^]]*\]|.)", "", text)
+    text = text.replace("\\(dq", '"').replace("\\&", "").replace("\\-", "-")
+    return text.replace("\\e", "\\")
+
+
+def render(line):
+    """A macro line's text as the reader sees it; other lines as they are."""
+    match = re.match(r"^\.([A-Z]{1,2})(?:\s+(.*))?$", line)
+    if not match:
+        return plain(line)
+    macro, rest = match.group(1), match.group(2) or ""
+    try:
+        arguments = shlex.split(rest.replace("\\", "\\\\"))
+    except ValueError:
+        arguments = rest.split()
+    joiner = "" if macro in ALTERNATING else " "
+    return plain(joiner.join(arguments))
+
+
+def tagged_terms(page):
+    """{section: set of the words of its .TP tags}."""
+    terms = {}
+    section = ""
+    lines = page.splitlines()
+    for i, line in enumerate(lines):
+        if line.startswith(".SH"):
+            section = render(line).strip()
+        elif line.startswith(".TP") and i + 1 < len(lines):
+            words = re.split(r"[\s,|]+", render(lines[i + 1]).strip())
+            terms.setdefault(section, set()).update(word for word in words if word)
+    return terms
+
+
+def main():
+    program, page_path = sys.argv[1], sys.argv[2]
+    usage = subprocess.run([program, "--help"], capture_output=True, text=True, check=True).stdout
+    keywords, statuses = help_keywords(usage)
+    with open(page_path, encoding="utf-8") as page:
+        terms = tagged_terms(page.read())
+    everywhere = set().union(*terms.values())
+    faults = []
+    if not keywords:
+        faults.append("--help lists no keyword")
+    faults += [f"{k}: in --help, not a term of the page" for k in sorted(keywords - everywhere)]
+    faults += [f"{t}: a term of OPTIONS, not in --help"
+               for t in sorted(terms.get("OPTIONS", set()) - keywords)]
+    faults += [f"exit status {s}: in --help, not in EXIT STATUS"
+               for s in sorted(statuses - terms.get("EXIT STATUS", set()))]
+    for fault in faults:
+        print(fault)
+    print(f"{len(keywords)} keywords and {len(statuses)} exit statuses of {program} --help "
+          f"compared with {page_path}")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
