@@ -18,6 +18,7 @@
 #include <QStyleOptionButton>
 #include <QTableView>
 #include <QThread>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -164,6 +165,13 @@ void addDialog(QWidget& window, std::vector<ScreenSpot>& spots) {
   }
 }
 
+// Shown by the program is not yet on the screen: until the X server has mapped the window
+// (Qt calls it exposed), a press at its place reaches whatever was there before, and is lost.
+bool onScreen(const QWidget& widget) {
+  const QWindow* window = widget.window()->windowHandle();
+  return widget.isVisible() && window != nullptr && window->isExposed();
+}
+
 }  // namespace
 
 ScreenMapWriter::ScreenMapWriter(QtBackend& backend, std::string path)
@@ -178,6 +186,9 @@ ScreenMapWriter::ScreenMapWriter(QtBackend& backend, std::string path)
 }
 
 bool ScreenMapWriter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose) {  // sent to the window, not to its widgets
+    changed_ = true;
+  }
   if (watched->isWidgetType()) {
     switch (event->type()) {
       case QEvent::Paint:  // a text, a cell, a check mark, a scrolled list: all are painted
@@ -207,7 +218,7 @@ std::vector<ScreenSpot> ScreenMapWriter::spots() const {
   std::vector<ScreenSpot> spots;
   for (WidgetPeer* peer : backend_.Peers()) {
     QWidget* widget = peer->Widget();
-    if (widget == nullptr || !widget->isVisible()) {
+    if (widget == nullptr || !onScreen(*widget)) {
       continue;
     }
     const TControl& control = peer->Control();
@@ -218,7 +229,7 @@ std::vector<ScreenSpot> ScreenMapWriter::spots() const {
     addParts(key, control, *widget, spots);
   }
   for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (!window->isVisible()) {
+    if (!onScreen(*window)) {
       continue;
     }
     if (qobject_cast<QMenu*>(window) != nullptr) {

@@ -13,6 +13,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kPoll{50};
+
+bool usable(const ScreenSpot& spot) {
+  return spot.Enabled;
+}
 // Qt takes two presses within its double-click interval (400 ms) as a double click; apart by
 // this much, X delivers them as two presses all the same.
 constexpr int kDoubleClickGapMs = 80;
@@ -167,13 +171,15 @@ bool DesktopSession::waitForGone(const std::string& key, Wait wait) {
   return gone || fail("\"" + key + "\" was still shown");
 }
 
+// A user waits until the control can be used: a press on a control still disabled (a button
+// while the program starts up) would be lost, and the test would wait for what never comes.
 bool DesktopSession::click(const std::string& key) {
-  const std::optional<ScreenSpot> spot = waitForSpot(key);
+  const std::optional<ScreenSpot> spot = waitForSpot(key, usable);
   return spot && clickAt(spot->centerX(), spot->centerY());
 }
 
 bool DesktopSession::doubleClick(const std::string& key) {
-  const std::optional<ScreenSpot> spot = waitForSpot(key);
+  const std::optional<ScreenSpot> spot = waitForSpot(key, usable);
   return spot && clickAt(spot->centerX(), spot->centerY(), 2);
 }
 

@@ -70,7 +70,8 @@ class DesktopSession {
   // The screen map as last written.
   std::vector<ScreenSpot> ScreenMap() const;
 
-  // Moves the pointer to the spot's centre (once it is shown) and presses the left button.
+  // Moves the pointer to the spot's centre (once it is shown and enabled) and presses the left
+  // button.
   bool click(const std::string& key);
   bool doubleClick(const std::string& key);
   bool clickAt(int x, int y, int clicks = 1);
