@@ -338,6 +338,10 @@ void Loop::processPending() {
   impl_->pass(*this, std::numeric_limits<std::size_t>::max(), true, now());
 }
 
+void Loop::processPendingForTimer() {
+  impl_->pass(*this, std::numeric_limits<std::size_t>::max(), false, now());
+}
+
 bool Loop::processOne(Millis timeoutMs) {
   return impl_->waitAndPass(*this, timeoutMs, false);
 }

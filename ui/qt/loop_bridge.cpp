@@ -31,7 +31,10 @@ void LoopBridge::timerFired() {
   if (armedFor_) {
     *armedFor_ += deadline_.interval();
   }
-  serve();
+  // The wake-up descriptor is left to Qt, which watches it: a wake-up it holds brings the
+  // notifier's pass, which empties it.
+  loop_.processPendingForTimer();
+  rearm();
 }
 
 void LoopBridge::serve() {
