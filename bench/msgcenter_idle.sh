@@ -5,9 +5,13 @@
 # time is utime + stime of /proc/<pid>/stat, in clock ticks (10 ms), and, finer, the time its
 # threads ran on a processor (/proc/<pid>/task/*/schedstat, in nanoseconds).
 #
-#   bench/msgcenter_idle.sh [BUILD_DIR] [SECONDS] [RUNS] [CASE...]    (build, 10, 3, all four)
+#   bench/msgcenter_idle.sh [BUILD_DIR] [SECONDS] [RUNS] [CASE...]    (build, 10, 3, all six)
 #
 # Cases:
+#   floor-poll       the yardstick without a window: idle_floor, a program that waits 50 ms in
+#                    poll twenty times a second and does nothing else
+#   floor-qt         the yardstick with Qt (QT_QPA_PLATFORM=offscreen): idle_floor_qt, a shown
+#                    window and a 50 ms timer whose slot does nothing
 #   headless-link    VANTOR_UI=headless, "VANTOR COM3 AUTOOPEN": a frame link open to
 #                    vantor-sim, nothing sent (without AUTOEXIT the run stays)
 #   headless-nolink  VANTOR_UI=headless, "VANTOR COM3 AUTOOPEN" in an empty port folder: the
@@ -35,16 +39,21 @@ measure() {
   local -a env=(env -u VANTOR_TRACE -u VANTOR_SCREEN_MAP)
   case $case in
     headless-*) env+=(VANTOR_UI=headless) ;;
-    qt-*) env+=(-u VANTOR_UI QT_QPA_PLATFORM=offscreen "XDG_RUNTIME_DIR=$work") ;;
+    qt-* | floor-qt) env+=(-u VANTOR_UI QT_QPA_PLATFORM=offscreen "XDG_RUNTIME_DIR=$work") ;;
   esac
-  local -a args=(VANTOR COM3 AUTOOPEN)
-  [[ $case == qt-nolink ]] && args=(VANTOR COM3)
+  local -a command=("$build/bin/msgcenter" VANTOR COM3 AUTOOPEN)
+  case $case in
+    qt-nolink) command=("$build/bin/msgcenter" VANTOR COM3) ;;
+    floor-poll) command=("$build/bin/idle_floor") ;;
+    floor-qt) command=("$build/bin/idle_floor_qt") ;;
+  esac
   : >"$out"  # there before the program opens it, for the first look below
-  "${env[@]}" "$build/bin/msgcenter" "${args[@]}" >"$out" 2>"$work/errors" </dev/null &
+  "${env[@]}" "${command[@]}" >"$out" 2>"$work/errors" </dev/null &
   pid=$!
 
   # Up to 15 s for what shows the case's state; the Qt window without a link shows nothing
-  # outside, so it is given the port search's pause and a little more.
+  # outside, so it is given the port search's pause and a little more, and a yardstick is in
+  # its state once it runs.
   local reached=0
   for _ in $(seq 150); do
     kill -0 "$pid" 2>/dev/null || break
@@ -53,6 +62,7 @@ measure() {
       headless-nolink) grep -q 'Link Open Not Accepted' "$out" && reached=1 ;;
       qt-link) holdsPort "$pid" && reached=1 ;;
       qt-nolink) sleep 1 && reached=1 ;;
+      floor-*) reached=1 ;;
     esac
     ((reached)) && break
     sleep 0.1
@@ -139,17 +149,17 @@ fi
 build=${1:-build} seconds=${2:-10} runs=${3:-3}
 shift $(($# < 3 ? $# : 3))
 cases=("$@")
-((${#cases[@]})) || cases=(headless-link headless-nolink qt-link qt-nolink)
+((${#cases[@]})) || cases=(floor-poll headless-link headless-nolink floor-qt qt-link qt-nolink)
 hz=$(getconf CLK_TCK)
 
 for case in "${cases[@]}"; do
   case $case in
-    headless-link | headless-nolink | qt-link | qt-nolink) ;;
+    floor-poll | floor-qt | headless-link | headless-nolink | qt-link | qt-nolink) ;;
     *) echo "$self: no case \"$case\"" >&2; exit 2 ;;
   esac
   wakeups=() ticks=() times=()
   for ((run = 1; run <= runs; run++)); do
-    if [[ $case == headless-nolink ]]; then
+    if [[ $case == headless-nolink || $case == floor-* ]]; then
       figures=$("$self" --measure "$build" "$seconds" "$case")
     else
       figures=$(examples/run_with_sim.sh "$build/bin/vantor-sim" 3 \
