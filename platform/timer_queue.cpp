@@ -67,9 +67,11 @@ void TimerQueue::runDue(Millis passNow) {
       due.push_back(timer);
     }
   }
-  std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
-    return a->deadline != b->deadline ? a->deadline < b->deadline : a->order < b->order;
-  });
+  if (due.size() > 1) {  // the usual pass runs one timer: the library's tick
+    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
+      return a->deadline != b->deadline ? a->deadline < b->deadline : a->order < b->order;
+    });
+  }
   for (const auto& timer : due) {
     // A callback earlier in this pass may have killed it, or a nested pass may already have
     // run it and moved its deadline on.
