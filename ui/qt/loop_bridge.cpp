@@ -33,7 +33,9 @@ void LoopBridge::timerFired() {
   }
   // The wake-up descriptor is left to Qt, which watches it: a wake-up it holds brings the
   // notifier's pass, which empties it.
+  firing_ = true;
   loop_.processPendingForTimer();
+  firing_ = false;
   rearm();
 }
 
@@ -49,8 +51,10 @@ void LoopBridge::rearm() {
     armedFor_.reset();
     return;
   }
-  // Set already: Qt is about to block more often than the deadline moves.
-  if (deadline_.isActive() && armedFor_ == next) {
+  // Set already: Qt is about to block more often than the deadline moves. Not while the
+  // timer's own slot runs a nested loop, though: Qt delivers no event of a timer whose slot is
+  // still running, so the timer is registered anew for the loops inside.
+  if (deadline_.isActive() && armedFor_ == next && !firing_) {
     return;
   }
   // Qt's clock is read after ours and is finer, so the timer fires at the deadline or a little
@@ -59,6 +63,7 @@ void LoopBridge::rearm() {
       std::clamp<platform::Millis>(*next - platform::now(), 0, std::numeric_limits<int>::max());
   deadline_.start(static_cast<int>(wait));
   armedFor_ = next;
+  firing_ = false;  // a new registration, whose slot is not running
 }
 
 }  // namespace ui::qt

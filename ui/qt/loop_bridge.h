@@ -42,6 +42,8 @@ class LoopBridge : public QObject {
   // The platform loop's deadline that deadline_ fires at (a fraction of a millisecond after it,
   // never before), while it runs.
   std::optional<platform::Millis> armedFor_;
+  // deadline_ as now registered is inside its own slot (a platform timer's nested loop).
+  bool firing_ = false;
 };
 
 }  // namespace ui::qt

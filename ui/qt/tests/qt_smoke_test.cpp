@@ -280,6 +280,39 @@ INSTANTIATE_TEST_SUITE_P(Periods, QtLoopBridgeTest,
                                            PeriodChange{"LongerPeriod", 10, 60}),
                          platform::testing::caseName);
 
+// A platform timer whose tick runs a nested loop (a message box raised by a library event) does
+// not stop the others, even one whose next deadline is the one the bridge's timer is already
+// set for: Qt delivers no event of a timer whose slot is still running. Both timers keep the
+// same period, and the nested loop begins once the bridge has settled on it.
+TEST_F(QtSmokeTest, TimersKeepRunningInALoopNestedInATick) {
+  platform::Loop& loop = platform::Loop::current();
+  QEventLoop nested;
+  int ticksInside = 0;
+  bool inside = false;
+  const platform::TimerId other = loop.setTimer(30, [&] {
+    if (inside && ++ticksInside == 3) {
+      nested.quit();
+    }
+  });
+  int nestingTicks = 0;
+  const platform::TimerId nesting = loop.setTimer(30, [&] {
+    if (++nestingTicks != 4) {
+      return;
+    }
+    QTimer limit;  // ends the nested loop should the other timer stop
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &nested, &QEventLoop::quit);
+    limit.start(2000);
+    inside = true;
+    nested.exec();
+    inside = false;
+  });
+  EXPECT_TRUE(spinUntil([&] { return nestingTicks >= 5; }, 5000));
+  loop.killTimer(nesting);
+  loop.killTimer(other);
+  EXPECT_EQ(ticksInside, 3);
+}
+
 TEST_F(QtSmokeTest, TheApplicationRunsUntilItsMainFormIsClosed) {
   EchoForm form;
   Application().createForm(form);
