@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How often an idle Message Center wakes, and what it costs: the context switches of all its
-# threads (voluntary and not, /proc/<pid>/task/*/status) and its CPU time over a quiet stretch
-# once it has settled, each case RUNS times, with the median of the runs at the end. The CPU
+# threads (/proc/<pid>/task/*/status: a voluntary one is a wake-up, an involuntary one a
+# preemption by another program) and its CPU time over a quiet stretch once it has settled,
+# each case RUNS times, with the median of the runs at the end. The CPU
 # time is utime + stime of /proc/<pid>/stat, in clock ticks (10 ms), and, finer, the time its
 # threads ran on a processor (/proc/<pid>/task/*/schedstat, in nanoseconds).
 #
@@ -87,7 +88,8 @@ measure() {
     echo "$self: $case: the link is no longer open after the quiet stretch" >&2
     return 1
   fi
-  echo "$((after[0] - before[0])) $((after[1] - before[1])) $((after[2] - before[2]))"
+  echo "$((after[0] - before[0])) $((after[1] - before[1])) $((after[2] - before[2]))" \
+    "$((after[3] - before[3]))"
 }
 
 stopProgram() {
@@ -97,7 +99,7 @@ stopProgram() {
   fi
 }
 
-# "<context switches> <cpu ticks> <ns on a processor>" of the process now.
+# "<wake-ups> <preemptions> <cpu ticks> <ns on a processor>" of the process now.
 counters() {
   echo "$(switches "$1") $(cpuTicks "$1") $(onProcessor "$1")"
 }
@@ -105,7 +107,8 @@ counters() {
 # Voluntary and involuntary context switches of every thread of the process.
 switches() {
   cat "/proc/$1/task/"*/status 2>/dev/null |
-    awk '/^(non)?voluntary_ctxt_switches/ { sum += $2 } END { print sum + 0 }'
+    awk '/^voluntary_ctxt_switches/ { v += $2 } /^nonvoluntary_ctxt_switches/ { n += $2 }
+         END { print v + 0, n + 0 }'
 }
 
 # utime + stime in clock ticks; the fields are counted after the command name's ")".
@@ -132,12 +135,12 @@ median() {
   sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# One line of figures: wake-ups, ticks and nanoseconds over the stretch.
+# One line of figures: wake-ups, preemptions, ticks and nanoseconds over the stretch.
 report() {
-  awk -v label="$1" -v w="$2" -v t="$3" -v ns="$4" -v s="$seconds" -v hz="$hz" 'BEGIN {
-    printf "%s: %.1f wake-ups a second (%d in %s s), cpu %.2f s (%.2f %% of a core), " \
-           "on a processor %.1f ms (%.3f %% of a core)\n",
-           label, w / s, w, s, t / hz, 100 * t / hz / s, ns / 1e6, 100 * ns / 1e9 / s }'
+  awk -v label="$1" -v w="$2" -v p="$3" -v t="$4" -v ns="$5" -v s="$seconds" -v hz="$hz" 'BEGIN {
+    printf "%s: %.1f wake-ups a second (%d in %s s, and %d preemptions), " \
+           "cpu %.2f s (%.2f %% of a core), on a processor %.1f ms (%.3f %% of a core)\n",
+           label, w / s, w, s, p, t / hz, 100 * t / hz / s, ns / 1e6, 100 * ns / 1e9 / s }'
 }
 
 if [[ ${1:-} == --measure ]]; then
@@ -157,7 +160,7 @@ for case in "${cases[@]}"; do
     floor-poll | floor-qt | headless-link | headless-nolink | qt-link | qt-nolink) ;;
     *) echo "$self: no case \"$case\"" >&2; exit 2 ;;
   esac
-  wakeups=() ticks=() times=()
+  wakeups=() preemptions=() ticks=() times=()
   for ((run = 1; run <= runs; run++)); do
     if [[ $case == headless-nolink || $case == floor-* ]]; then
       figures=$("$self" --measure "$build" "$seconds" "$case")
@@ -165,10 +168,11 @@ for case in "${cases[@]}"; do
       figures=$(examples/run_with_sim.sh "$build/bin/vantor-sim" 3 \
         "$self" --measure "$build" "$seconds" "$case")
     fi
-    read -r w t ns <<<"$figures"
-    wakeups+=("$w") ticks+=("$t") times+=("$ns")
-    report "$case, run $run" "$w" "$t" "$ns"
+    read -r w p t ns <<<"$figures"
+    wakeups+=("$w") preemptions+=("$p") ticks+=("$t") times+=("$ns")
+    report "$case, run $run" "$w" "$p" "$t" "$ns"
   done
   report "$case, median of $runs" "$(printf '%s\n' "${wakeups[@]}" | median)" \
-    "$(printf '%s\n' "${ticks[@]}" | median)" "$(printf '%s\n' "${times[@]}" | median)"
+    "$(printf '%s\n' "${preemptions[@]}" | median)" "$(printf '%s\n' "${ticks[@]}" | median)" \
+    "$(printf '%s\n' "${times[@]}" | median)"
 done
