@@ -118,11 +118,11 @@ struct Loop::Impl {
                        [this](const Message& msg) { return hasProcedure(msg.hwnd); });
   }
 
-  // Waits for a wake-up, a timer deadline or the end of the wait that began at `start`.
-  // False when that wait is over. On the virtual clock nothing real is waited for while a
-  // deadline or the time-out lies ahead: virtual time moves to the earlier of the two.
-  bool wait(Millis start, Millis timeoutMs) {
-    const Millis current = now();
+  // Waits for a wake-up, a timer deadline or the end of the wait that began at `start`; `current`
+  // is the time the caller read last. False when that wait is over. On the virtual clock nothing
+  // real is waited for while a deadline or the time-out lies ahead: virtual time moves to the
+  // earlier of the two.
+  bool wait(Millis start, Millis timeoutMs, Millis current) {
     const bool forever = timeoutMs < 0;
     const Millis end = start + timeoutMs;
     if (!forever && current >= end) {
@@ -151,12 +151,13 @@ struct Loop::Impl {
   // the pass began. Messages are taken one at a time from the shared queue so a nested pass
   // (a modal form) carries on in the same order; the limit keeps a handler that posts to
   // itself from making the pass endless. An embedding loop waits on the descriptor itself and
-  // needs it emptied here; our own waits empty it when it wakes them.
-  void pass(Loop& loop, std::size_t maxMessages, bool drain) {
+  // needs it emptied here; our own waits empty it when it wakes them. `passNow` is the one
+  // reading of the clock that the pass's timers are compared with.
+  void pass(Loop& loop, std::size_t maxMessages, bool drain, Millis passNow) {
     if (drain) {
       drainWake();
     }
-    timers.runDue(now());
+    timers.runDue(passNow);
     calls.runAll();
     std::size_t queued = 0;
     {
@@ -169,16 +170,20 @@ struct Loop::Impl {
     }
   }
 
+  // The clock is read once before each wait, for its length, and once after it, for the pass:
+  // an idle program pays for two readings per wake-up and no more.
   bool waitAndPass(Loop& loop, Millis timeoutMs, bool oneMessage) {
     const Millis start = now();
+    Millis current = start;
     for (;;) {
-      if (hasWork(now())) {
-        pass(loop, oneMessage ? 1 : std::numeric_limits<std::size_t>::max(), false);
+      if (hasWork(current)) {
+        pass(loop, oneMessage ? 1 : std::numeric_limits<std::size_t>::max(), false, current);
         return true;
       }
-      if (!wait(start, timeoutMs)) {
+      if (!wait(start, timeoutMs, current)) {
         return false;
       }
+      current = now();
     }
   }
 
@@ -309,7 +314,8 @@ bool Loop::getMessage(Message& out, Millis timeoutMs) {
     if (impl_->takeAny(out)) {
       return true;
     }
-    if (!impl_->wait(start, timeoutMs)) {
+    // Read again: the timers and calls that just ran may have taken a while.
+    if (!impl_->wait(start, timeoutMs, now())) {
       return false;
     }
   }
@@ -329,7 +335,11 @@ void Loop::dispatch(const Message& message) {
 }
 
 void Loop::processPending() {
-  impl_->pass(*this, std::numeric_limits<std::size_t>::max(), true);
+  impl_->pass(*this, std::numeric_limits<std::size_t>::max(), true, now());
+}
+
+void Loop::processPendingForTimer() {
+  impl_->pass(*this, std::numeric_limits<std::size_t>::max(), false, now());
 }
 
 bool Loop::processOne(Millis timeoutMs) {

@@ -72,6 +72,11 @@ class Loop {
   // One pass without waiting: due timers, then synchronous calls, then every queued message
   // (taken and dispatched). This is what an embedding event loop calls.
   void processPending();
+  // The same pass for an embedding loop's timer, which did not find the wake-up descriptor
+  // readable: it is left alone, which spares a read that finds nothing on every tick. Work it
+  // announced meanwhile is done all the same; the descriptor, still readable, then brings one
+  // more processPending() that finds nothing.
+  void processPendingForTimer();
   // Waits up to `timeoutMs` for work, then does one pass. False when nothing happened.
   bool processOne(Millis timeoutMs);
   // Runs passes until `done` returns true or `timeoutMs` passes on the loop's clock (-1: no

@@ -191,6 +191,7 @@ void PortTrace::begin(std::string name) {
   name_ = std::move(name);
   quiet_.reset();
   modemBits_.reset();
+  on_.store(sink_ != nullptr, std::memory_order_release);
 }
 
 void PortTrace::line(const timespec& at, const char* op, const Status& status,
@@ -247,6 +248,9 @@ void PortTrace::modemLine(const char* which, bool asserted, const Status& status
 }
 
 void PortTrace::read(const std::uint8_t* data, const ReadResult& result, Millis timeoutMs) {
+  if (!on_.load(std::memory_order_acquire)) {
+    return;
+  }
   std::lock_guard lock(mutex_);
   if (!sink_) {
     return;
@@ -289,6 +293,9 @@ void PortTrace::wrote(const std::uint8_t* data, std::size_t n, Millis timeoutMs,
 }
 
 void PortTrace::modemStatus(std::uint32_t bits, const Status& status) {
+  if (!on_.load(std::memory_order_acquire)) {
+    return;
+  }
   std::lock_guard lock(mutex_);
   if (!sink_) {
     return;
@@ -312,6 +319,7 @@ void PortTrace::closed(const Status& status) {
   // A closed port object may live on (a library keeps its port between links); it must not
   // keep the trace file open after the trace is switched off.
   sink_.reset();
+  on_.store(false, std::memory_order_release);
 }
 
 }  // namespace platform::detail

@@ -16,6 +16,7 @@
 
 #include <time.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -61,7 +62,9 @@ std::shared_ptr<TraceSink> serialTraceSink();
 void restartSerialTrace(TraceClock clock = {});
 
 // One port's part of the trace, from an open to its close. Every call writes at most a few
-// lines; when tracing is off each returns after taking an uncontended lock and one test.
+// lines; when tracing is off each returns after taking an uncontended lock and one test, and
+// the two that callers repeat many times a second (reads and the modem status) after one test
+// and no lock.
 class PortTrace {
  public:
   // At each open: the port's name in every line, and the process's trace at this moment.
@@ -96,6 +99,7 @@ class PortTrace {
   std::mutex mutex_;  // the reader thread reads while the main thread writes
   std::optional<QuietRun> quiet_;
   std::optional<std::uint32_t> modemBits_;
+  std::atomic<bool> on_{false};  // sink_ is set; read without the lock
 };
 
 }  // namespace platform::detail

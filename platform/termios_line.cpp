@@ -63,11 +63,13 @@ Millis remainingOf(Millis end) {
   return left > 0 ? left : 0;
 }
 
-// poll() on real time; -1 waits without limit. Returns the revents, 0 on time-out.
+// poll() on real time; -1 waits without limit, 0 only looks. Returns the revents, 0 on
+// time-out.
 int waitFor(int fd, short events, Millis timeoutMs, Status& status) {
-  const Millis end = realNow() + timeoutMs;
+  const Millis end = timeoutMs > 0 ? realNow() + timeoutMs : 0;
   for (;;) {
-    const int timeout = timeoutMs < 0 ? -1 : static_cast<int>(remainingOf(end));
+    const int timeout =
+        timeoutMs <= 0 ? static_cast<int>(timeoutMs) : static_cast<int>(remainingOf(end));
     pollfd p{fd, events, 0};
     const int n = ::poll(&p, 1, timeout);
     if (n >= 0) {
@@ -122,14 +124,12 @@ class TermiosLine final : public Line {
   }
 
   ReadResult read(std::uint8_t* buf, std::size_t n, Millis timeoutMs) override {
+    if (timeoutMs == 0) {
+      return readWithoutWaiting(buf, n);
+    }
     ReadResult first = readAvailable(buf, n);
     if (!first.status || first.count > 0) {
       return first;
-    }
-    if (timeoutMs == 0) {
-      // An empty line and one whose far end has hung up both read as 0 bytes; a caller that
-      // only polls (vtlink's tick) would never learn that the adapter is gone.
-      return hungUp() ? ReadResult{Status::failure(EIO, "read"), 0} : first;
     }
     Status status;
     const int revents = waitFor(fd_, POLLIN, timeoutMs, status);
@@ -239,13 +239,40 @@ class TermiosLine final : public Line {
     }
   }
 
-  bool hungUp() {
+  // vtlink's tick reads without waiting twenty times a second and nearly always finds nothing.
+  // An empty line and one whose far end has hung up both read as 0 bytes, and only poll tells
+  // them apart, so while the line was last found empty one poll answers both questions and
+  // nothing is read. While bytes are coming the read goes first: the next one is most likely
+  // there already.
+  ReadResult readWithoutWaiting(std::uint8_t* buf, std::size_t n) {
+    constexpr int kNotAsked = -1;
+    int revents = kNotAsked;
     Status status;
-    const int revents = waitFor(fd_, POLLIN, 0, status);
-    return revents > 0 && (revents & (POLLHUP | POLLERR)) != 0;
+    if (!receiving_) {
+      revents = waitFor(fd_, POLLIN, 0, status);
+      if (revents < 0) {
+        return {status, 0};
+      }
+      if (revents == 0) {
+        return {};
+      }
+    }
+    ReadResult result = readAvailable(buf, n);
+    receiving_ = result.status && result.count > 0;
+    if (!result.status || result.count > 0) {
+      return result;
+    }
+    if (revents == kNotAsked) {
+      revents = waitFor(fd_, POLLIN, 0, status);
+    }
+    if (revents > 0 && (revents & (POLLHUP | POLLERR)) != 0) {
+      return {Status::failure(EIO, "read"), 0};
+    }
+    return result;
   }
 
   int fd_ = -1;
+  bool receiving_ = false;  // the last read without waiting brought bytes
 };
 
 }  // namespace

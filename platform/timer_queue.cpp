@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <vector>
 
 namespace platform::detail {
 namespace {
@@ -32,30 +31,47 @@ std::uint32_t TimerQueue::add(Millis intervalMs, std::function<void()> fn, Milli
   timer->deadline = startedAt + timer->interval;
   timer->order = nextOrder_++;
   timer->fn = std::move(fn);
-  timers_.emplace(timer->id, timer);
-  return timer->id;
+  timers_.push_back(std::move(timer));
+  nextKnown_ = false;
+  return timers_.back()->id;
 }
 
 void TimerQueue::kill(std::uint32_t id) {
-  auto it = timers_.find(id);
+  auto it = std::find_if(timers_.begin(), timers_.end(),
+                         [id](const std::shared_ptr<Timer>& timer) { return timer->id == id; });
   if (it == timers_.end()) {
     return;
   }
   // The pass that collected it may still hold it; the flag keeps that pass from running it.
-  it->second->killed = true;
+  (*it)->killed = true;
   timers_.erase(it);
+  nextKnown_ = false;
+}
+
+void TimerQueue::clear() {
+  for (const auto& timer : timers_) {
+    timer->killed = true;
+  }
+  timers_.clear();
+  nextKnown_ = false;
 }
 
 void TimerQueue::runDue(Millis passNow) {
-  std::vector<std::shared_ptr<Timer>> due;
-  for (const auto& [id, timer] : timers_) {
+  if (!anyDue(passNow)) {
+    return;
+  }
+  Due due;
+  due.swap(spare_);
+  for (const auto& timer : timers_) {
     if (!timer->running && timer->deadline <= passNow) {
       due.push_back(timer);
     }
   }
-  std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
-    return a->deadline != b->deadline ? a->deadline < b->deadline : a->order < b->order;
-  });
+  if (due.size() > 1) {  // the usual pass runs one timer: the library's tick
+    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
+      return a->deadline != b->deadline ? a->deadline < b->deadline : a->order < b->order;
+    });
+  }
   for (const auto& timer : due) {
     // A callback earlier in this pass may have killed it, or a nested pass may already have
     // run it and moved its deadline on.
@@ -70,22 +86,39 @@ void TimerQueue::runDue(Millis passNow) {
     if (timer->deadline <= passNow) {
       timer->deadline = passNow + timer->interval;
     }
+    nextKnown_ = false;
     struct Clear {
       Timer& t;
-      ~Clear() { t.running = false; }
-    } clear{*timer};
+      bool& known;
+      ~Clear() {
+        t.running = false;
+        known = false;
+      }
+    } clear{*timer, nextKnown_};
     timer->fn();
+  }
+  due.clear();  // lets go of killed timers now, not at the next pass
+  if (due.capacity() > spare_.capacity()) {
+    due.swap(spare_);
   }
 }
 
-std::optional<Millis> TimerQueue::nextDeadline() const {
-  std::optional<Millis> earliest;
-  for (const auto& [id, timer] : timers_) {
-    if (!timer->running && (!earliest || timer->deadline < *earliest)) {
-      earliest = timer->deadline;
+std::optional<Millis> TimerQueue::earliest() const {
+  std::optional<Millis> found;
+  for (const auto& timer : timers_) {
+    if (!timer->running && (!found || timer->deadline < *found)) {
+      found = timer->deadline;
     }
   }
-  return earliest;
+  return found;
+}
+
+std::optional<Millis> TimerQueue::nextDeadline() const {
+  if (!nextKnown_) {
+    next_ = earliest();
+    nextKnown_ = true;
+  }
+  return next_;
 }
 
 bool TimerQueue::anyDue(Millis at) const {

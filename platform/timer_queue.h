@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/clock.h"
 
@@ -28,7 +28,7 @@ class TimerQueue {
   std::optional<Millis> nextDeadline() const;
   bool anyDue(Millis at) const;
   std::size_t count() const { return timers_.size(); }
-  void clear() { timers_.clear(); }
+  void clear();
 
  private:
   struct Timer {
@@ -40,9 +40,21 @@ class TimerQueue {
     bool killed = false;
     std::function<void()> fn;
   };
+  using Due = std::vector<std::shared_ptr<Timer>>;
 
-  std::map<std::uint32_t, std::shared_ptr<Timer>> timers_;
+  std::optional<Millis> earliest() const;
+
+  // In start order, which is id order: a loop has a handful of timers, and the ones the loop
+  // asks about on every pass lie side by side.
+  std::vector<std::shared_ptr<Timer>> timers_;
   std::uint64_t nextOrder_ = 0;
+  // The loop asks for the next deadline several times per wait; it is found again only after
+  // something moved one (a start, a kill, a timer run or its callback's end).
+  mutable std::optional<Millis> next_;
+  mutable bool nextKnown_ = true;
+  // The list of a pass's due timers, kept between passes so that a pass allocates nothing. A
+  // pass nested in a callback finds it taken and makes its own.
+  Due spare_;
 };
 
 }  // namespace platform::detail

@@ -154,6 +154,19 @@ TEST_F(LoopMessageTest, WakeDescriptorSignalsQueuedWorkUntilAPassTakesIt) {
   EXPECT_EQ(received, (std::vector<std::uint32_t>{3}));
 }
 
+// An embedding loop's timer pass does the work but leaves the descriptor to the embedding
+// loop's wait on it, which must still see it readable and make the pass that empties it.
+TEST_F(LoopMessageTest, TimerPassTakesQueuedWorkAndLeavesTheWakeDescriptorReadable) {
+  const WindowHandle hwnd = recordingWindow();
+  std::thread([=] { Loop::post(hwnd, 3, 0, 0); }).join();
+  loop.processPendingForTimer();
+  EXPECT_EQ(received, (std::vector<std::uint32_t>{3}));
+  EXPECT_TRUE(readable(loop.wakeFd()));
+  loop.processPending();
+  EXPECT_FALSE(readable(loop.wakeFd()));
+  EXPECT_EQ(received, (std::vector<std::uint32_t>{3}));
+}
+
 TEST_F(LoopMessageTest, GetMessageOnVirtualTimeEndsAtItsTimeOut) {
   Message m;
   EXPECT_FALSE(loop.getMessage(m, 500));

@@ -44,6 +44,19 @@ TEST_F(LoopTimerTest, PeriodicTimerKeepsItsPeriodAcrossAdvances) {
   EXPECT_EQ(loop.nextDeadline(), std::nullopt);
 }
 
+TEST_F(LoopTimerTest, KillingTheEarliestTimerMovesTheNextDeadline) {
+  const TimerId soon = start(10, "soon");
+  const TimerId late = start(30, "late");
+  EXPECT_EQ(loop.nextDeadline(), 10);
+  loop.killTimer(soon);
+  EXPECT_EQ(loop.nextDeadline(), 30);
+  clock->advance(40);
+  EXPECT_EQ(trace, (Trace{{"late", 30}}));
+  EXPECT_EQ(loop.nextDeadline(), 60);
+  loop.killTimer(late);
+  EXPECT_EQ(loop.nextDeadline(), std::nullopt);
+}
+
 TEST_F(LoopTimerTest, OnePassUsesTheTimeReadAtItsStart) {
   // The first callback takes 10 ms; the second timer falls due during it but belongs to the
   // next pass, not this one.

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +17,7 @@
 #include "platform/port_names.h"
 #include "platform/pty.h"
 #include "platform/serial_port.h"
+#include "platform/testing/case_name.h"
 #include "platform/testing/leak_guard.h"
 #include "platform/testing/port_folder.h"
 
@@ -173,28 +179,98 @@ TEST_F(SerialPtyTest, ModemLinesOnAPseudoTerminalAreRememberedNotRefused) {
   EXPECT_EQ(bits, 0u);
 }
 
-// Both kinds of read: the reader thread's timed one, and the poll of vtlink's tick.
-class SerialHangUpTest : public ::testing::TestWithParam<Millis> {};
+// The poll of vtlink's tick takes a frame one byte at a time, and in between finds the line
+// empty many times over.
+TEST_F(SerialPtyTest, NonBlockingReadsTakeBytesOneAtATimeAsTheyCome) {
+  ASSERT_TRUE(open().ok());
+  std::uint8_t byte = 0;
+  EXPECT_EQ(port.readNonBlocking(&byte, 1).count, 0u);
+  ASSERT_TRUE(pty.write({0x5B, 0x51, 0xAF, 0x5D}).ok());
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  Bytes got;
+  for (int i = 0; i < 4; ++i) {
+    ReadResult r = port.readNonBlocking(&byte, 1);
+    ASSERT_TRUE(r.status.ok()) << r.status.text();
+    ASSERT_EQ(r.count, 1u) << "byte " << i;
+    got.push_back(byte);
+  }
+  EXPECT_EQ(got, (Bytes{0x5B, 0x51, 0xAF, 0x5D}));
+  for (int i = 0; i < 3; ++i) {
+    ReadResult r = port.readNonBlocking(&byte, 1);
+    EXPECT_TRUE(r.status.ok()) << r.status.text();
+    EXPECT_EQ(r.count, 0u);
+  }
+  ASSERT_TRUE(pty.write({0x2B}).ok());
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(port.readNonBlocking(&byte, 1).count, 1u);
+  EXPECT_EQ(byte, 0x2B);
+  EXPECT_EQ(port.readNonBlocking(&byte, 1).count, 0u);
+}
+
+// Both kinds of read: the reader thread's timed one, and the poll of vtlink's tick, the latter
+// both on a quiet line and right after it brought a byte. A pseudo-terminal whose master is
+// closed fails its reads by itself; a terminal that is hung up, as a removed USB adapter's is,
+// reads as empty, and only poll tells it from a quiet one.
+enum class Loss { MasterClosed, TerminalHungUp };
+
+struct HangUpCase {
+  std::string name;
+  Millis timeoutMs;
+  bool byteFirst;  // the adapter sends one byte, which is read, before it vanishes
+  Loss loss;
+  friend void PrintTo(const HangUpCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class SerialHangUpTest : public ::testing::TestWithParam<HangUpCase> {};
 
 TEST_P(SerialHangUpTest, ReadReportsTheLossOfTheFarEnd) {
+  const HangUpCase& row = GetParam();
   auto pty = std::make_unique<PseudoTerminal>();
   ASSERT_TRUE(pty->status().ok());
+  // A second descriptor of the terminal to hang it up through, taken before the port makes it
+  // exclusive.
+  struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+      if (fd >= 0) {
+        ::close(fd);
+      }
+    }
+  } other;
+  if (row.loss == Loss::TerminalHungUp) {
+    other.fd = ::open(pty->slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(other.fd, 0) << std::strerror(errno);
+  }
   SerialPort port;
   ASSERT_TRUE(port.openPath(pty->slavePath(), {}).ok());
   std::uint8_t byte = 0;
   ASSERT_TRUE(port.readNonBlocking(&byte, 1).status.ok()) << "no hang-up yet";
-  pty.reset();  // the adapter vanishes
+  if (row.byteFirst) {
+    ASSERT_TRUE(pty->write({0x2B}).ok());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(port.readNonBlocking(&byte, 1).count, 1u);
+  }
+  if (row.loss == Loss::MasterClosed) {
+    pty.reset();  // the adapter vanishes
+  } else if (::ioctl(other.fd, TIOCVHANGUP) != 0) {
+    GTEST_SKIP() << "hanging up a terminal takes CAP_SYS_ADMIN: " << std::strerror(errno);
+  }
   const auto started = Clock::now();
-  ReadResult r = port.readTimeout(&byte, 1, GetParam());
+  ReadResult r = port.readTimeout(&byte, 1, row.timeoutMs);
   EXPECT_EQ(r.status.error, EIO) << r.status.text();
   EXPECT_LT(elapsedMs(started), 500) << "a hang-up must not look like silence";
 }
 
-INSTANTIATE_TEST_SUITE_P(Reads, SerialHangUpTest, ::testing::Values(0, 1000),
-                         [](const ::testing::TestParamInfo<Millis>& row) {
-                           return row.param == 0 ? std::string("NonBlocking")
-                                                 : std::string("Timed");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Reads, SerialHangUpTest,
+    ::testing::Values(HangUpCase{"NonBlocking", 0, false, Loss::MasterClosed},
+                      HangUpCase{"NonBlockingAfterAByte", 0, true, Loss::MasterClosed},
+                      HangUpCase{"Timed", 1000, false, Loss::MasterClosed},
+                      HangUpCase{"NonBlockingOnAHungUpTerminal", 0, false, Loss::TerminalHungUp},
+                      HangUpCase{"NonBlockingAfterAByteOnAHungUpTerminal", 0, true,
+                                 Loss::TerminalHungUp},
+                      HangUpCase{"TimedOnAHungUpTerminal", 1000, false, Loss::TerminalHungUp}),
+    testing::caseName);
 
 TEST(SerialOpenTest, PortNumberFindsTheLinkInThePortFolder) {
   testing::PortFolder ports;

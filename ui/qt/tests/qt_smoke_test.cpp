@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,9 +14,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/loop.h"
+#include "platform/testing/case_name.h"
 #include "ui/headless.h"
 #include "ui/qt/render.h"
 #include "ui/qt/testing/qt_fixture.h"
@@ -229,6 +232,85 @@ TEST_F(QtSmokeTest, AModalFormWaitsWithoutATimerForTheMessageThatEndsIt) {
   EXPECT_EQ(timers->count, 0);
   timers.reset();
   loop.destroyWindow(hwnd);
+}
+
+// Each Qt timer event the bridge takes runs a platform timer: Qt never wakes for a pass that
+// finds nothing due, while a timer keeps its period and after it changes to a shorter or a
+// longer one from its own tick.
+struct PeriodChange {
+  std::string name;
+  platform::Millis first;   // three ticks at this period,
+  platform::Millis second;  // then three at this one
+  friend void PrintTo(const PeriodChange& row, std::ostream* out) { *out << row.name; }
+};
+
+class QtLoopBridgeTest : public QtBackendTest,
+                         public ::testing::WithParamInterface<PeriodChange> {};
+
+TEST_P(QtLoopBridgeTest, EveryTimerEventRunsATick) {
+  platform::Loop& loop = platform::Loop::current();
+  QEventLoop qtLoop;
+  QTimer limit;  // ends the wait should the ticks stop
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, &qtLoop, &QEventLoop::quit);
+  int ticks = 0;
+  platform::TimerId id = 0;
+  id = loop.setTimer(GetParam().first, [&] {
+    if (++ticks == 3) {
+      loop.killTimer(id);
+      id = loop.setTimer(GetParam().second, [&] {
+        if (++ticks == 6) {
+          qtLoop.quit();
+        }
+      });
+    }
+  });
+  TimerEventCount timerEvents;
+  limit.start(5000);
+  qtLoop.exec();
+  limit.stop();
+  loop.killTimer(id);
+  EXPECT_EQ(ticks, 6);
+  EXPECT_EQ(timerEvents.count, ticks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Periods, QtLoopBridgeTest,
+                         ::testing::Values(PeriodChange{"SamePeriod", 20, 20},
+                                           PeriodChange{"ShorterPeriod", 40, 10},
+                                           PeriodChange{"LongerPeriod", 10, 60}),
+                         platform::testing::caseName);
+
+// A platform timer whose tick runs a nested loop (a message box raised by a library event) does
+// not stop the others, even one whose next deadline is the one the bridge's timer is already
+// set for: Qt delivers no event of a timer whose slot is still running. Both timers keep the
+// same period, and the nested loop begins once the bridge has settled on it.
+TEST_F(QtSmokeTest, TimersKeepRunningInALoopNestedInATick) {
+  platform::Loop& loop = platform::Loop::current();
+  QEventLoop nested;
+  int ticksInside = 0;
+  bool inside = false;
+  const platform::TimerId other = loop.setTimer(30, [&] {
+    if (inside && ++ticksInside == 3) {
+      nested.quit();
+    }
+  });
+  int nestingTicks = 0;
+  const platform::TimerId nesting = loop.setTimer(30, [&] {
+    if (++nestingTicks != 4) {
+      return;
+    }
+    QTimer limit;  // ends the nested loop should the other timer stop
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &nested, &QEventLoop::quit);
+    limit.start(2000);
+    inside = true;
+    nested.exec();
+    inside = false;
+  });
+  EXPECT_TRUE(spinUntil([&] { return nestingTicks >= 5; }, 5000));
+  loop.killTimer(nesting);
+  loop.killTimer(other);
+  EXPECT_EQ(ticksInside, 3);
 }
 
 TEST_F(QtSmokeTest, TheApplicationRunsUntilItsMainFormIsClosed) {
