@@ -70,6 +70,8 @@ struct Loop::Impl {
   // The loop's own thread only.
   std::map<WindowHandle, std::shared_ptr<WindowProc>> windows;
   std::shared_ptr<Hook> hook;
+  std::shared_ptr<IdleHandler> idle;
+  bool inIdle = false;
   detail::TimerQueue timers;
   bool quitRequested = false;
   int quitCode = 0;
@@ -118,13 +120,32 @@ struct Loop::Impl {
                        [this](const Message& msg) { return hasProcedure(msg.hwnd); });
   }
 
+  void runIdle() {
+    if (!idle || inIdle) {
+      return;
+    }
+    // A copy keeps the handler alive if it replaces or removes itself.
+    const std::shared_ptr<IdleHandler> handler = idle;
+    inIdle = true;
+    struct Clear {
+      bool& flag;
+      ~Clear() { flag = false; }
+    } clear{inIdle};
+    (*handler)();
+  }
+
   // Waits for a wake-up, a timer deadline or the end of the wait that began at `start`.
   // False when that wait is over. On the virtual clock nothing real is waited for while a
   // deadline or the time-out lies ahead: virtual time moves to the earlier of the two.
   bool wait(Millis start, Millis timeoutMs) {
-    const Millis current = now();
     const bool forever = timeoutMs < 0;
     const Millis end = start + timeoutMs;
+    if (!forever && now() >= end) {
+      return false;
+    }
+    runIdle();
+    // Read after the idle work, which may take time of its own.
+    const Millis current = now();
     if (!forever && current >= end) {
       return false;
     }
@@ -295,6 +316,10 @@ void Loop::killTimer(TimerId id) {
 
 void Loop::setHook(Hook hook) {
   impl_->hook = hook ? std::make_shared<Hook>(std::move(hook)) : nullptr;
+}
+
+void Loop::setIdleHandler(IdleHandler handler) {
+  impl_->idle = handler ? std::make_shared<IdleHandler>(std::move(handler)) : nullptr;
 }
 
 void Loop::runDueTimers() {

@@ -63,6 +63,14 @@ class Loop {
 
   void setHook(Hook hook);
 
+  // Runs on the loop's thread each time the loop is about to wait with nothing left to do:
+  // before its own waits (getMessage, processOne, runUntil, run), not in the passes of an
+  // embedding event loop (processPending). Work that may wait for a quiet moment goes here (a
+  // console written without a flush on the busy path). A handler that runs a nested loop is not
+  // run again inside it. An empty handler removes it.
+  using IdleHandler = std::function<void()>;
+  void setIdleHandler(IdleHandler handler);
+
   // Waits up to `timeoutMs` (-1: forever) for a posted message, running due timers and
   // synchronous calls while it waits. Returns the message without dispatching it.
   bool getMessage(Message& out, Millis timeoutMs);
