@@ -16,12 +16,14 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "adapters/adapter_models.h"
 #include "adapters/ascii_link.h"
+#include "adapters/console_line.h"
 #include "adapters/library_events.h"
 #include "adapters/warning_report.h"
 #include "msgcenter/rules/event_rules.h"
@@ -358,8 +360,10 @@ class TForm1 : public ui::TForm, private adapters::LinkStepHost {
 
   // No one is at a window (a headless run): every status line change is also written to
   // `console` with a time stamp, and a command line that starts nothing that ends by itself
-  // (neither AUTOEXIT nor AUTOOPEN) ends the program once it has been applied.
+  // (neither AUTOEXIT nor AUTOOPEN) ends the program once it has been applied. The lines are
+  // flushed when the loop goes idle and by flushConsole(), which the program calls at its end.
   void runUnattended(std::ostream& console);
+  void flushConsole();
 
   // ---- Shell (main_window.cpp) ---------------------------------------------------------
   void FormCreate();
@@ -552,7 +556,7 @@ class TForm1 : public ui::TForm, private adapters::LinkStepHost {
       [this](std::uint16_t code) { HandleAdapterEvent(code); }};
   bool frameLinkOpened_ = false;
   bool shownBefore_ = false;
-  std::ostream* console_ = nullptr;
+  std::unique_ptr<adapters::IdleFlushedConsole> console_;
 };
 
 }  // namespace msgcenter
