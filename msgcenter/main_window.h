@@ -521,6 +521,8 @@ class TForm1 : public ui::TForm, private adapters::LinkStepHost {
   // The one way to run a step at Timer1's next tick (DeferredStep::None: a delay tick).
   void scheduleStep(DeferredStep step);
   bool asciiModelSelected() const;
+  // The link opened (or opening) is an ASCII one.
+  bool asciiLink() const { return linkTransport_ == adapters::Transport::Ascii; }
 
   // The adapter's reports: a complete ASCII line, and an event code of either transport.
   void HandleResponseLine(const adapters::ResponseLine& line);
@@ -555,6 +557,9 @@ class TForm1 : public ui::TForm, private adapters::LinkStepHost {
       kAdapterEventMessage, adapters::WideEventCode::Masked,
       [this](std::uint16_t code) { HandleAdapterEvent(code); }};
   bool frameLinkOpened_ = false;
+  // The transport of the link opened last, decided when it opens: the reports of a link, a
+  // received byte above all, are routed by it without asking the model buttons each time.
+  adapters::Transport linkTransport_ = adapters::Transport::Frame;
   bool shownBefore_ = false;
   std::unique_ptr<adapters::IdleFlushedConsole> console_;
 };
