@@ -23,32 +23,52 @@ std::uint32_t newTimerId() {
 // the real one.
 constexpr Millis kMinimumInterval = 1;
 
+// Objects of killed timers kept for reuse; more than a loop ever has running at once.
+constexpr std::size_t kSpareTimers = 8;
+
 }  // namespace
 
 std::uint32_t TimerQueue::add(Millis intervalMs, std::function<void()> fn, Millis startedAt) {
-  auto timer = std::make_shared<Timer>();
+  std::shared_ptr<Timer> timer;
+  if (spare_.empty()) {
+    timer = std::make_shared<Timer>();
+  } else {
+    timer = std::move(spare_.back());
+    spare_.pop_back();
+  }
   timer->id = newTimerId();
   timer->interval = std::max(intervalMs, kMinimumInterval);
   timer->deadline = startedAt + timer->interval;
   timer->order = nextOrder_++;
+  timer->running = false;
+  timer->killed = false;
   timer->fn = std::move(fn);
-  timers_.emplace(timer->id, timer);
-  return timer->id;
+  timers_.push_back(std::move(timer));
+  return timers_.back()->id;
 }
 
 void TimerQueue::kill(std::uint32_t id) {
-  auto it = timers_.find(id);
+  auto it = std::find_if(timers_.begin(), timers_.end(),
+                         [id](const std::shared_ptr<Timer>& timer) { return timer->id == id; });
   if (it == timers_.end()) {
     return;
   }
-  // The pass that collected it may still hold it; the flag keeps that pass from running it.
-  it->second->killed = true;
-  timers_.erase(it);
+  std::shared_ptr<Timer> timer = std::move(*it);
+  // Ties are broken by the start order each timer keeps; the vector's own order is free.
+  *it = std::move(timers_.back());
+  timers_.pop_back();
+  // The pass that collected it may still hold it; the flag keeps that pass from running it, and
+  // the object is not reused while that pass has it.
+  timer->killed = true;
+  if (timer.use_count() == 1 && spare_.size() < kSpareTimers) {
+    timer->fn = nullptr;  // what the callback holds goes now, as with a timer freed
+    spare_.push_back(std::move(timer));
+  }
 }
 
 void TimerQueue::runDue(Millis passNow) {
   std::vector<std::shared_ptr<Timer>> due;
-  for (const auto& [id, timer] : timers_) {
+  for (const auto& timer : timers_) {
     if (!timer->running && timer->deadline <= passNow) {
       due.push_back(timer);
     }
@@ -80,7 +100,7 @@ void TimerQueue::runDue(Millis passNow) {
 
 std::optional<Millis> TimerQueue::nextDeadline() const {
   std::optional<Millis> earliest;
-  for (const auto& [id, timer] : timers_) {
+  for (const auto& timer : timers_) {
     if (!timer->running && (!earliest || timer->deadline < *earliest)) {
       earliest = timer->deadline;
     }

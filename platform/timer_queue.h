@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/clock.h"
 
@@ -28,7 +28,10 @@ class TimerQueue {
   std::optional<Millis> nextDeadline() const;
   bool anyDue(Millis at) const;
   std::size_t count() const { return timers_.size(); }
-  void clear() { timers_.clear(); }
+  void clear() {
+    timers_.clear();
+    spare_.clear();
+  }
 
  private:
   struct Timer {
@@ -41,7 +44,11 @@ class TimerQueue {
     std::function<void()> fn;
   };
 
-  std::map<std::uint32_t, std::shared_ptr<Timer>> timers_;
+  // A loop has a handful of timers, and a program stops and starts the same few over and over
+  // (a watchdog on every message): a vector looked through, and the objects of killed timers
+  // kept for the next start, make that cost no allocation.
+  std::vector<std::shared_ptr<Timer>> timers_;
+  std::vector<std::shared_ptr<Timer>> spare_;
   std::uint64_t nextOrder_ = 0;
 };
 
