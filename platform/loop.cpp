@@ -236,6 +236,13 @@ pthread_key_t threadLoopKey() {
 
 }  // namespace
 
+void detail::runIdleBeforePause() {
+  // Only a thread that has a loop; a pause never makes one.
+  if (auto* loop = static_cast<Loop*>(pthread_getspecific(threadLoopKey()))) {
+    loop->impl_->runIdle();
+  }
+}
+
 Loop& Loop::current() {
   const pthread_key_t key = threadLoopKey();
   auto* loop = static_cast<Loop*>(pthread_getspecific(key));

@@ -243,6 +243,17 @@ TEST_F(LoopMessageTest, IdleHandlerRunsBeforeEachWaitAndNotInPasses) {
   loop.killTimer(id);
 }
 
+// A blocking pause of the loop's thread is the thread going idle too: what waits for a quiet
+// moment does not wait the pause out.
+TEST_F(LoopMessageTest, IdleHandlerRunsBeforeABlockingPauseOfItsThreadOnly) {
+  std::vector<Millis> idles;
+  loop.setIdleHandler([&] { idles.push_back(now()); });
+  sleep(50);
+  std::thread([] { sleep(20); }).join();  // another thread's pause is not this loop's
+  EXPECT_EQ(idles, std::vector<Millis>{0});
+  EXPECT_EQ(now(), 70);
+}
+
 // A handler that waits itself (a modal box) is not run again by its own wait.
 TEST_F(LoopMessageTest, IdleHandlerIsNotRunAgainByItsOwnNestedWait) {
   int ticks = 0;
