@@ -120,9 +120,10 @@ struct Loop::Impl {
                        [this](const Message& msg) { return hasProcedure(msg.hwnd); });
   }
 
-  void runIdle() {
+  // True when a handler ran.
+  bool runIdle() {
     if (!idle || inIdle) {
-      return;
+      return false;
     }
     // A copy keeps the handler alive if it replaces or removes itself.
     const std::shared_ptr<IdleHandler> handler = idle;
@@ -132,22 +133,25 @@ struct Loop::Impl {
       ~Clear() { flag = false; }
     } clear{inIdle};
     (*handler)();
+    return true;
   }
 
-  // Waits for a wake-up, a timer deadline or the end of the wait that began at `start`.
-  // False when that wait is over. On the virtual clock nothing real is waited for while a
-  // deadline or the time-out lies ahead: virtual time moves to the earlier of the two.
-  bool wait(Millis start, Millis timeoutMs) {
+  // Waits for a wake-up, a timer deadline or the end of the wait that began at `start`, `current`
+  // being the time now. False when that wait is over. On the virtual clock nothing real is
+  // waited for while a deadline or the time-out lies ahead: virtual time moves to the earlier
+  // of the two.
+  bool wait(Millis start, Millis timeoutMs, Millis current) {
     const bool forever = timeoutMs < 0;
     const Millis end = start + timeoutMs;
-    if (!forever && now() >= end) {
-      return false;
-    }
-    runIdle();
-    // Read after the idle work, which may take time of its own.
-    const Millis current = now();
     if (!forever && current >= end) {
       return false;
+    }
+    if (runIdle()) {
+      // The idle work may have taken time of its own.
+      current = now();
+      if (!forever && current >= end) {
+        return false;
+      }
     }
     std::optional<Millis> until = timers.nextDeadline();
     if (!forever && (!until || *until > end)) {
@@ -173,11 +177,11 @@ struct Loop::Impl {
   // (a modal form) carries on in the same order; the limit keeps a handler that posts to
   // itself from making the pass endless. An embedding loop waits on the descriptor itself and
   // needs it emptied here; our own waits empty it when it wakes them.
-  void pass(Loop& loop, std::size_t maxMessages, bool drain) {
+  void pass(Loop& loop, std::size_t maxMessages, bool drain, Millis passNow) {
     if (drain) {
       drainWake();
     }
-    timers.runDue(now());
+    timers.runDue(passNow);
     calls.runAll();
     std::size_t queued = 0;
     {
@@ -190,14 +194,15 @@ struct Loop::Impl {
     }
   }
 
+  // The time is read once for each look at the work: the pass's timers run against it.
   bool waitAndPass(Loop& loop, Millis timeoutMs, bool oneMessage) {
     const Millis start = now();
-    for (;;) {
-      if (hasWork(now())) {
-        pass(loop, oneMessage ? 1 : std::numeric_limits<std::size_t>::max(), false);
+    for (Millis current = start;; current = now()) {
+      if (hasWork(current)) {
+        pass(loop, oneMessage ? 1 : std::numeric_limits<std::size_t>::max(), false, current);
         return true;
       }
-      if (!wait(start, timeoutMs)) {
+      if (!wait(start, timeoutMs, current)) {
         return false;
       }
     }
@@ -341,7 +346,7 @@ bool Loop::getMessage(Message& out, Millis timeoutMs) {
     if (impl_->takeAny(out)) {
       return true;
     }
-    if (!impl_->wait(start, timeoutMs)) {
+    if (!impl_->wait(start, timeoutMs, now())) {
       return false;
     }
   }
@@ -361,7 +366,7 @@ void Loop::dispatch(const Message& message) {
 }
 
 void Loop::processPending() {
-  impl_->pass(*this, std::numeric_limits<std::size_t>::max(), true);
+  impl_->pass(*this, std::numeric_limits<std::size_t>::max(), true, now());
 }
 
 bool Loop::processOne(Millis timeoutMs) {
@@ -420,8 +425,10 @@ bool Loop::callSync(std::function<void()> fn, const CallCancel& cancel) {
     fn();
     return true;
   }
-  return impl_->calls.callAndWait(std::move(fn), cancel.state_,
-                                  [waker = impl_->waker] { waker->signal(); });
+  // The caller's own reference keeps the descriptor open should the loop go meanwhile; the
+  // wake-up takes it by reference, so making the call allocates nothing for it.
+  const std::shared_ptr<const WakeSignal> waker = impl_->waker;
+  return impl_->calls.callAndWait(std::move(fn), cancel.state_, [&waker] { waker->signal(); });
 }
 
 std::size_t Loop::timerCount() const {
