@@ -90,8 +90,10 @@ void TComThread::Execute(const std::shared_ptr<State>& state) {
     // read stays.
     if (!holdsLineEnd(*state) && Pause(*state, state->gatherPauseMs))
       ReadAvailable(*state, 0);
+    // The call runs only while this thread waits in it, holding the state: a plain pointer
+    // does, and keeps the call's function from allocating.
     if (!state->stop)
-      state->mainLoop.callSync([state] { DeliverBytes(*state); }, state->cancel);
+      state->mainLoop.callSync([s = state.get()] { DeliverBytes(*s); }, state->cancel);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "adapters/hex_text.h"
+#include "platform/loop.h"
 
 namespace adapters {
 
@@ -37,6 +38,30 @@ std::string consoleLine(const TimeOfDay& time, std::string_view text) {
 void writeConsoleLine(std::ostream& out, std::string_view text) {
   out << consoleLine(localTimeOfDay(), text);
   out.flush();
+}
+
+IdleFlushedConsole::IdleFlushedConsole(std::ostream& out) : out_(out) {
+  platform::Loop::current().setIdleHandler([this] { flush(); });
+}
+
+IdleFlushedConsole::~IdleFlushedConsole() {
+  platform::Loop::current().setIdleHandler({});
+}
+
+void IdleFlushedConsole::writeLine(std::string_view text) {
+  write(consoleLine(localTimeOfDay(), text));
+}
+
+void IdleFlushedConsole::write(std::string_view text) {
+  out_ << text;
+  unflushed_ = true;
+}
+
+void IdleFlushedConsole::flush() {
+  if (unflushed_) {
+    unflushed_ = false;
+    out_.flush();
+  }
 }
 
 }  // namespace adapters

@@ -26,4 +26,29 @@ std::string consoleLine(const TimeOfDay& time, std::string_view text);
 // moment the program ends, however it ends.
 void writeConsoleLine(std::ostream& out, std::string_view text);
 
+// A console whose lines are written as they come, with the time of now, but flushed only when
+// the thread's loop goes idle (or when asked): a program that writes a line on its way from an
+// adapter's reply to its next command makes no write of its own for it there, and the lines of a
+// busy stretch go out in one write. The lines keep their order and bytes; only the moment they
+// leave the stream's buffer moves. Made on the loop's thread, whose idle handler it holds while
+// it lives. It does not flush when it goes, since the stream may be gone by then: the owner
+// flushes at its end (standard output is flushed by the process's exit as well).
+class IdleFlushedConsole {
+ public:
+  explicit IdleFlushedConsole(std::ostream& out);
+  ~IdleFlushedConsole();
+  IdleFlushedConsole(const IdleFlushedConsole&) = delete;
+  IdleFlushedConsole& operator=(const IdleFlushedConsole&) = delete;
+
+  void writeLine(std::string_view text);
+  // Text that is not a console line, written as it is; flushed like the lines.
+  void write(std::string_view text);
+  // At once: before something else may appear beside the console, or the program's end.
+  void flush();
+
+ private:
+  std::ostream& out_;
+  bool unflushed_ = false;
+};
+
 }  // namespace adapters

@@ -124,20 +124,29 @@ void TForm1::FormShow() {
   shownBefore_ = true;
   applyCommandLine();
   if (console_ != nullptr && !State.AutoExitMode && !State.AutoOpenPending) {
-    *console_ << "msgcenter: nothing more to do without a window (give AUTOEXIT, or AUTOOPEN "
-                 "to send); the run ends\n";
+    console_->write(
+        "msgcenter: nothing more to do without a window (give AUTOEXIT, or AUTOOPEN to send); "
+        "the run ends\n");
     console_->flush();
     MenuFileExitClick();
   }
 }
 
 void TForm1::runUnattended(std::ostream& console) {
-  console_ = &console;
+  console_ = std::make_unique<adapters::IdleFlushedConsole>(console);
+}
+
+void TForm1::flushConsole() {
+  if (console_ != nullptr) {
+    console_->flush();
+  }
 }
 
 void TForm1::DataBoxChange() {
+  // Not flushed here: the change of status that a reply brings comes before the next command,
+  // and the line waits for the loop to go idle (or the program's end).
   if (console_ != nullptr) {
-    adapters::writeConsoleLine(*console_, DataBox.Text());
+    console_->writeLine(DataBox.Text());
   }
 }
 

@@ -16,12 +16,14 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "adapters/adapter_models.h"
 #include "adapters/ascii_link.h"
+#include "adapters/console_line.h"
 #include "adapters/library_events.h"
 #include "adapters/warning_report.h"
 #include "msgcenter/rules/event_rules.h"
@@ -359,8 +361,10 @@ class TForm1 : public ui::TForm, private shared::TimerWatchdogHost {
 
   // No one is at a window (a headless run): every status line change is also written to
   // `console` with a time stamp, and a command line that starts nothing that ends by itself
-  // (neither AUTOEXIT nor AUTOOPEN) ends the program once it has been applied.
+  // (neither AUTOEXIT nor AUTOOPEN) ends the program once it has been applied. The lines are
+  // flushed when the loop goes idle and by flushConsole(), which the program calls at its end.
   void runUnattended(std::ostream& console);
+  void flushConsole();
 
   // ---- Shell (main_window.cpp) ---------------------------------------------------------
   void FormCreate();
@@ -516,6 +520,8 @@ class TForm1 : public ui::TForm, private shared::TimerWatchdogHost {
   // The one way to run a step at Timer1's next tick (DeferredStep::None: a delay tick).
   void scheduleStep(DeferredStep step);
   bool asciiModelSelected() const;
+  // The link opened (or opening) is an ASCII one.
+  bool asciiLink() const { return linkTransport_ == adapters::Transport::Ascii; }
 
   // The adapter's reports: a complete ASCII line, and an event code of either transport.
   void HandleResponseLine(const adapters::ResponseLine& line);
@@ -550,8 +556,11 @@ class TForm1 : public ui::TForm, private shared::TimerWatchdogHost {
       kAdapterEventMessage, adapters::WideEventCode::Masked,
       [this](std::uint16_t code) { HandleAdapterEvent(code); }};
   bool frameLinkOpened_ = false;
+  // The transport of the link opened last, decided when it opens: the reports of a link, a
+  // received byte above all, are routed by it without asking the model buttons each time.
+  adapters::Transport linkTransport_ = adapters::Transport::Frame;
   bool shownBefore_ = false;
-  std::ostream* console_ = nullptr;
+  std::unique_ptr<adapters::IdleFlushedConsole> console_;
 };
 
 }  // namespace msgcenter

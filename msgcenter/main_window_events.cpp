@@ -25,7 +25,7 @@ bool TForm1::AppMessageHandler(const platform::Message& message) {
 }
 
 void TForm1::HandleAdapterEvent(std::uint16_t value) {
-  if (asciiModelSelected()) {
+  if (asciiLink()) {
     State.Link->feed(static_cast<std::uint8_t>(value & 0xFF));
     return;
   }
@@ -136,7 +136,7 @@ void TForm1::handleEventCode(std::uint16_t code, std::string_view asciiLine) {
       AdvanceAfterMessage();
       return;
     case EventFollowUp::DropSlaveMessage:
-      if (!asciiModelSelected()) {
+      if (!asciiLink()) {
         std::array<std::uint8_t, kSlaveMessageFetchLimit> dropped{};
         I2CGetSlaveRxMsg(kSlaveMessageFetchLimit, dropped.data());
       }
@@ -176,7 +176,7 @@ void TForm1::applyListDecision(const ListDecision& decision) {
 // Into the row of the message that was sent, before the list moves on.
 void TForm1::storeReceivedData(std::string_view asciiLine) {
   std::string text;
-  if (asciiModelSelected()) {
+  if (asciiLink()) {
     text = asciiReceivedDataText(asciiLine);
   } else {
     I2CGetStatus(&State.LinkRecord);
@@ -189,7 +189,7 @@ void TForm1::storeReceivedData(std::string_view asciiLine) {
 }
 
 void TForm1::answerSlaveRequest() {
-  if (!asciiModelSelected()) {
+  if (!asciiLink()) {
     const std::uint8_t answer = kSlaveAnswerByte;
     I2CSlaveTx(&answer, 1);
     return;

@@ -31,7 +31,9 @@ bool TForm1::asciiModelSelected() const {
 
 void TForm1::OpenLinkBtnClick() {
   showLinkState(LinkState::Opening);
-  if (asciiModelSelected()) {
+  // The model cannot change until the link is closed again: the device group stays disabled.
+  linkTransport_ = asciiModelSelected() ? adapters::Transport::Ascii : adapters::Transport::Frame;
+  if (asciiLink()) {
     OpenAsciiLink();
   } else {
     OpenFrameLink();
@@ -72,6 +74,7 @@ void TForm1::InitAsciiAdapter() {
 void TForm1::CloseLinkBtnClick() {
   State.ResyncAttempt = adapters::kResyncGivenUp;
   State.PendingOperation.clear();
+  // By the model, not by the link: the exit chain closes also a link that never opened.
   if (asciiModelSelected()) {
     runLinkSteps(asciiCloseSteps());  // "/CCC" closes the port
     return;

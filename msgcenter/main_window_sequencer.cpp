@@ -48,7 +48,7 @@ void TForm1::SendCurrentMessage() {
   if (!isOccupied(MsgStrGrid.Rows(row))) {
     return;
   }
-  const bool ascii = asciiModelSelected();
+  const bool ascii = asciiLink();
   const PreparedMessage prepared = prepareMessage(
       MsgStrGrid.Rows(row), row, ascii ? adapters::Transport::Ascii : adapters::Transport::Frame);
   if (prepared.Refusal) {

@@ -27,6 +27,7 @@ void sleep(Millis ms) {
   if (ms <= 0) {
     return;
   }
+  detail::runIdleBeforePause();
   if (virtualActive.load()) {
     virtualNow.fetch_add(ms);
     return;

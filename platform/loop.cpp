@@ -70,6 +70,8 @@ struct Loop::Impl {
   // The loop's own thread only.
   std::map<WindowHandle, std::shared_ptr<WindowProc>> windows;
   std::shared_ptr<Hook> hook;
+  std::shared_ptr<IdleHandler> idle;
+  bool inIdle = false;
   detail::TimerQueue timers;
   bool quitRequested = false;
   int quitCode = 0;
@@ -118,6 +120,22 @@ struct Loop::Impl {
                        [this](const Message& msg) { return hasProcedure(msg.hwnd); });
   }
 
+  // True when a handler ran.
+  bool runIdle() {
+    if (!idle || inIdle) {
+      return false;
+    }
+    // A copy keeps the handler alive if it replaces or removes itself.
+    const std::shared_ptr<IdleHandler> handler = idle;
+    inIdle = true;
+    struct Clear {
+      bool& flag;
+      ~Clear() { flag = false; }
+    } clear{inIdle};
+    (*handler)();
+    return true;
+  }
+
   // Waits for a wake-up, a timer deadline or the end of the wait that began at `start`; `current`
   // is the time the caller read last. False when that wait is over. On the virtual clock nothing
   // real is waited for while a deadline or the time-out lies ahead: virtual time moves to the
@@ -127,6 +145,13 @@ struct Loop::Impl {
     const Millis end = start + timeoutMs;
     if (!forever && current >= end) {
       return false;
+    }
+    if (runIdle()) {
+      // The idle work may have taken time of its own.
+      current = now();
+      if (!forever && current >= end) {
+        return false;
+      }
     }
     std::optional<Millis> until = timers.nextDeadline();
     if (!forever && (!until || *until > end)) {
@@ -220,6 +245,13 @@ pthread_key_t threadLoopKey() {
 
 }  // namespace
 
+void detail::runIdleBeforePause() {
+  // Only a thread that has a loop; a pause never makes one.
+  if (auto* loop = static_cast<Loop*>(pthread_getspecific(threadLoopKey()))) {
+    loop->impl_->runIdle();
+  }
+}
+
 Loop& Loop::current() {
   const pthread_key_t key = threadLoopKey();
   auto* loop = static_cast<Loop*>(pthread_getspecific(key));
@@ -300,6 +332,10 @@ void Loop::killTimer(TimerId id) {
 
 void Loop::setHook(Hook hook) {
   impl_->hook = hook ? std::make_shared<Hook>(std::move(hook)) : nullptr;
+}
+
+void Loop::setIdleHandler(IdleHandler handler) {
+  impl_->idle = handler ? std::make_shared<IdleHandler>(std::move(handler)) : nullptr;
 }
 
 void Loop::runDueTimers() {
@@ -398,8 +434,10 @@ bool Loop::callSync(std::function<void()> fn, const CallCancel& cancel) {
     fn();
     return true;
   }
-  return impl_->calls.callAndWait(std::move(fn), cancel.state_,
-                                  [waker = impl_->waker] { waker->signal(); });
+  // The caller's own reference keeps the descriptor open should the loop go meanwhile; the
+  // wake-up takes it by reference, so making the call allocates nothing for it.
+  const std::shared_ptr<const WakeSignal> waker = impl_->waker;
+  return impl_->calls.callAndWait(std::move(fn), cancel.state_, [&waker] { waker->signal(); });
 }
 
 std::size_t Loop::timerCount() const {

@@ -11,6 +11,13 @@
 
 namespace platform {
 
+class Loop;
+namespace detail {
+// Runs the calling thread's idle handler, if the thread has a loop with one: a blocking pause
+// (platform::sleep) is the thread going idle too.
+void runIdleBeforePause();
+}  // namespace detail
+
 using WindowHandle = std::uint32_t;  // non-zero; 0 is "no window"
 using TimerId = std::uint32_t;       // non-zero; 0 is "no timer"
 
@@ -63,6 +70,15 @@ class Loop {
 
   void setHook(Hook hook);
 
+  // Runs on the loop's thread each time the loop is about to wait with nothing left to do:
+  // before its own waits (getMessage, processOne, runUntil, run) and before a blocking pause of
+  // the thread (platform::sleep), not in the passes of an embedding event loop
+  // (processPending). Work that may wait for a quiet moment goes here (a console written without
+  // a flush on the busy path). A handler that waits itself is not run again inside that wait.
+  // An empty handler removes it.
+  using IdleHandler = std::function<void()>;
+  void setIdleHandler(IdleHandler handler);
+
   // Waits up to `timeoutMs` (-1: forever) for a posted message, running due timers and
   // synchronous calls while it waits. Returns the message without dispatching it.
   bool getMessage(Message& out, Millis timeoutMs);
@@ -107,6 +123,7 @@ class Loop {
  private:
   Loop();
   friend class VirtualClock;
+  friend void detail::runIdleBeforePause();
   void runDueTimers();
   struct Impl;
   std::unique_ptr<Impl> impl_;

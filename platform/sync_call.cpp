@@ -44,6 +44,7 @@ bool CallQueue::callAndWait(std::function<void()> fn, const std::shared_ptr<Canc
       return false;
     }
     calls_.push_back(call);
+    queued_.store(calls_.size(), std::memory_order_release);
   }
   // Woken with no lock held: a loop woken while the caller still held the queue's lock would
   // find it taken, sleep on it and need a second wake-up. `wake` keeps what it signals alive
@@ -80,6 +81,7 @@ void CallQueue::runAll() {
       }
       call = calls_.front();
       calls_.pop_front();
+      queued_.store(calls_.size(), std::memory_order_release);
     }
     bool withdrawn = false;
     {
@@ -107,17 +109,13 @@ void CallQueue::runAll() {
   }
 }
 
-bool CallQueue::empty() {
-  std::lock_guard lock(m_);
-  return calls_.empty();
-}
-
 void CallQueue::close() {
   std::deque<std::shared_ptr<Call>> pending;
   {
     std::lock_guard lock(m_);
     closed_ = true;
     pending.swap(calls_);
+    queued_.store(0, std::memory_order_release);
   }
   for (auto& call : pending) {
     {

@@ -3,6 +3,7 @@
 // the hand-shake that lets the caller wait, or be released by a cancel, without a lock held
 // across the call.
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -29,7 +30,8 @@ class CallQueue {
 
   // Loop's thread.
   void runAll();
-  bool empty();
+  // Looked at by every pass of the loop: without a lock.
+  bool empty() const { return queued_.load(std::memory_order_acquire) == 0; }
   // The loop is going away: every waiting caller is released and no new call is taken.
   void close();
 
@@ -37,6 +39,7 @@ class CallQueue {
   struct Call;
   std::mutex m_;
   std::deque<std::shared_ptr<Call>> calls_;
+  std::atomic<std::size_t> queued_{0};  // calls_.size(), written under m_
   bool closed_ = false;
 };
 

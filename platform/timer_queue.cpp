@@ -22,10 +22,21 @@ std::uint32_t newTimerId() {
 // the real one.
 constexpr Millis kMinimumInterval = 1;
 
+// Objects of killed timers kept for reuse; more than a loop ever has running at once.
+constexpr std::size_t kSpareTimers = 8;
+
 }  // namespace
 
 std::uint32_t TimerQueue::add(Millis intervalMs, std::function<void()> fn, Millis startedAt) {
-  auto timer = std::make_shared<Timer>();
+  std::shared_ptr<Timer> timer;
+  if (spareTimers_.empty()) {
+    timer = std::make_shared<Timer>();
+  } else {
+    timer = std::move(spareTimers_.back());
+    spareTimers_.pop_back();
+    timer->running = false;
+    timer->killed = false;
+  }
   timer->id = newTimerId();
   timer->interval = std::max(intervalMs, kMinimumInterval);
   timer->deadline = startedAt + timer->interval;
@@ -42,10 +53,16 @@ void TimerQueue::kill(std::uint32_t id) {
   if (it == timers_.end()) {
     return;
   }
-  // The pass that collected it may still hold it; the flag keeps that pass from running it.
-  (*it)->killed = true;
+  std::shared_ptr<Timer> timer = std::move(*it);
   timers_.erase(it);
   nextKnown_ = false;
+  // The pass that collected it may still hold it; the flag keeps that pass from running it, and
+  // the object is not reused while that pass has it.
+  timer->killed = true;
+  if (timer.use_count() == 1 && spareTimers_.size() < kSpareTimers) {
+    timer->fn = nullptr;  // what the callback holds goes now, as with a timer freed
+    spareTimers_.push_back(std::move(timer));
+  }
 }
 
 void TimerQueue::clear() {
@@ -53,6 +70,7 @@ void TimerQueue::clear() {
     timer->killed = true;
   }
   timers_.clear();
+  spareTimers_.clear();
   nextKnown_ = false;
 }
 
@@ -61,7 +79,7 @@ void TimerQueue::runDue(Millis passNow) {
     return;
   }
   Due due;
-  due.swap(spare_);
+  due.swap(spareDue_);
   for (const auto& timer : timers_) {
     if (!timer->running && timer->deadline <= passNow) {
       due.push_back(timer);
@@ -98,8 +116,8 @@ void TimerQueue::runDue(Millis passNow) {
     timer->fn();
   }
   due.clear();  // lets go of killed timers now, not at the next pass
-  if (due.capacity() > spare_.capacity()) {
-    due.swap(spare_);
+  if (due.capacity() > spareDue_.capacity()) {
+    due.swap(spareDue_);
   }
 }
 

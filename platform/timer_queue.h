@@ -47,6 +47,10 @@ class TimerQueue {
   // In start order, which is id order: a loop has a handful of timers, and the ones the loop
   // asks about on every pass lie side by side.
   std::vector<std::shared_ptr<Timer>> timers_;
+  // A program stops and starts the same few timers over and over (a watchdog on every
+  // message): the objects of killed timers are kept for the next start, so that costs no
+  // allocation.
+  std::vector<std::shared_ptr<Timer>> spareTimers_;
   std::uint64_t nextOrder_ = 0;
   // The loop asks for the next deadline several times per wait; it is found again only after
   // something moved one (a start, a kill, a timer run or its callback's end).
@@ -54,7 +58,7 @@ class TimerQueue {
   mutable bool nextKnown_ = true;
   // The list of a pass's due timers, kept between passes so that a pass allocates nothing. A
   // pass nested in a callback finds it taken and makes its own.
-  Due spare_;
+  Due spareDue_;
 };
 
 }  // namespace platform::detail

@@ -1,6 +1,7 @@
 #include "ui/headless.h"
 
 #include <cstdio>
+#include <iostream>
 
 #include "ui/application.h"
 #include "ui/controls.h"
@@ -28,6 +29,15 @@ const char* answerName(TModalResult answer) {
     default:
       return "None";
   }
+}
+
+// A box comes after what the program printed before it, also where standard output and standard
+// error go to one file: standard output may still hold back lines (a console flushed only when
+// the loop goes idle), standard error holds back nothing.
+void echo(const std::string& text) {
+  std::cout.flush();
+  std::fflush(stdout);
+  std::fputs(text.c_str(), stderr);
 }
 
 // Message texts use "\r" for a line break, as the programs' boxes do.
@@ -146,7 +156,7 @@ void HeadlessBackend::runModal(TForm& form, const std::function<bool()>& done) {
     // Nobody is there to answer a form that refuses to close: it is closed all the same.
     mismatches_.push_back("modal form " + className + " refused to close");
     if (echo_) {
-      std::fprintf(stderr, "%s refused to close; closed with Cancel\n", className.c_str());
+      echo(className + " refused to close; closed with Cancel\n");
     }
   }
   modalForms_[index].Result = form.ModalResult() == mrNone ? mrCancel : form.ModalResult();
@@ -154,7 +164,7 @@ void HeadlessBackend::runModal(TForm& form, const std::function<bool()>& done) {
 
 void HeadlessBackend::answerUnscripted(TForm& form) {
   if (echo_) {
-    std::fputs(describe(form).c_str(), stderr);
+    echo(describe(form));
   }
   if (TButton* button = form.DefaultButton()) {
     button->click();
@@ -172,8 +182,8 @@ TModalResult HeadlessBackend::runMessage(const MessageRequest& request) {
     record.Scripted = true;
   }
   if (echo_) {
-    std::fprintf(stderr, "[%s] %s -> %s\n", request.Caption.c_str(),
-                 withLineBreaks(request.Text).c_str(), answerName(record.Answer));
+    echo("[" + request.Caption + "] " + withLineBreaks(request.Text) + " -> " +
+         answerName(record.Answer) + "\n");
   }
   messages_.push_back(record);
   return record.Answer;
@@ -186,8 +196,8 @@ std::optional<std::string> HeadlessBackend::runFileDialog(const TOpenDialog& dia
     record.Answer = fileAnswers_.front();
     fileAnswers_.pop_front();
   } else if (echo_) {
-    std::fprintf(stderr, "%s dialog \"%s\": no one to choose, cancelled\n",
-                 dialog.isSave() ? "Save" : "Open", dialog.Title().c_str());
+    echo(std::string(dialog.isSave() ? "Save" : "Open") + " dialog \"" + dialog.Title() +
+         "\": no one to choose, cancelled\n");
   }
   fileDialogs_.push_back(record);
   return record.Answer;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <vector>
 
 #include "platform/testing/case_name.h"
+#include "platform/testing/loop_fixture.h"
 
 namespace adapters {
 namespace {
@@ -55,6 +58,70 @@ TEST(Texts, ConsoleLineIsWrittenWithTheTimeOfNow) {
   }
   EXPECT_EQ(line.substr(2, 1) + line.substr(5, 1) + line.substr(8, 1), "::.");
   EXPECT_EQ(line.substr(12), " <<Link Closed>>\n");
+}
+
+// A stream that keeps what it was given and counts its flushes.
+class FlushCountingBuffer : public std::stringbuf {
+ public:
+  int Flushes() const { return flushes_; }
+
+ protected:
+  int sync() override {
+    ++flushes_;
+    return std::stringbuf::sync();
+  }
+
+ private:
+  int flushes_ = 0;
+};
+
+class IdleFlushedConsoleTest : public platform::testing::VirtualLoopTest {
+ protected:
+  // Waits on the loop until a timer has run: the loop goes idle once, before the wait.
+  void idleOnce() {
+    bool ticked = false;
+    const platform::TimerId id = loop.setTimer(10, [&] { ticked = true; });
+    ASSERT_TRUE(loop.runUntil([&] { return ticked; }, 100));
+    loop.killTimer(id);
+  }
+  std::vector<std::string> texts() const {
+    std::vector<std::string> lines;
+    std::istringstream in(buffer.str());
+    for (std::string line; std::getline(in, line);) {
+      lines.push_back(line.substr(13));  // after "hh:mm:ss.mmm "
+    }
+    return lines;
+  }
+
+  FlushCountingBuffer buffer;
+  std::ostream out{&buffer};
+};
+
+TEST_F(IdleFlushedConsoleTest, LinesGoOutInOrderAndAreFlushedOnceWhenTheLoopGoesIdle) {
+  IdleFlushedConsole console(out);
+  console.writeLine("<<I2C Master Tx Complete>>");
+  console.writeLine("<<Sending [Start][x40+W][5A][stoP]>>");
+  EXPECT_EQ(buffer.Flushes(), 0) << "nothing flushed on the busy path";
+  EXPECT_EQ(texts(), (std::vector<std::string>{"<<I2C Master Tx Complete>>",
+                                               "<<Sending [Start][x40+W][5A][stoP]>>"}));
+  idleOnce();
+  EXPECT_EQ(buffer.Flushes(), 1);
+  idleOnce();
+  EXPECT_EQ(buffer.Flushes(), 1) << "an idle loop with nothing new does not flush again";
+  console.write("the run ends\n");
+  console.flush();
+  EXPECT_EQ(buffer.Flushes(), 2);
+  EXPECT_EQ(buffer.str().substr(buffer.str().size() - 13), "the run ends\n");
+}
+
+TEST_F(IdleFlushedConsoleTest, GivesTheLoopsIdleHandlerBackWhenItGoes) {
+  {
+    IdleFlushedConsole console(out);
+    console.writeLine("<<Link Closed>>");
+  }
+  idleOnce();
+  EXPECT_EQ(buffer.Flushes(), 0);
+  EXPECT_EQ(texts(), std::vector<std::string>{"<<Link Closed>>"});
 }
 
 }  // namespace

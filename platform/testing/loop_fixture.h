@@ -14,7 +14,10 @@ namespace platform::testing {
 
 class VirtualLoopTest : public ::testing::Test {
  protected:
-  void TearDown() override { loop.setHook({}); }
+  void TearDown() override {
+    loop.setHook({});
+    loop.setIdleHandler({});
+  }
 
   LeakGuard guard;
   std::optional<VirtualClock> clock{std::in_place};

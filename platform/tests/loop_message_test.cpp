@@ -234,6 +234,54 @@ TEST_F(LoopMessageTest, RunUntilGivesUpAtItsTimeOut) {
   EXPECT_EQ(now(), 250);
 }
 
+// Once before every wait, seeing what the passes before it did; never inside a pass.
+TEST_F(LoopMessageTest, IdleHandlerRunsBeforeEachWaitAndNotInPasses) {
+  const WindowHandle hwnd = recordingWindow();
+  int ticks = 0;
+  std::vector<std::string> trace;
+  const TimerId id = loop.setTimer(10, [&] {
+    ++ticks;
+    trace.push_back("tick at " + std::to_string(now()));
+  });
+  loop.setIdleHandler([&] { trace.push_back("idle at " + std::to_string(now())); });
+  Loop::post(hwnd, 1, 0, 0);
+  loop.processPending();
+  EXPECT_TRUE(trace.empty()) << "an embedding loop's pass is not the loop going idle";
+  EXPECT_TRUE(loop.runUntil([&] { return ticks == 2; }, 1000));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"idle at 0", "tick at 10", "idle at 10", "tick at 20"}));
+  loop.setIdleHandler({});
+  EXPECT_TRUE(loop.runUntil([&] { return ticks == 3; }, 1000));
+  EXPECT_EQ(trace.size(), 5u);
+  loop.killTimer(id);
+}
+
+// A blocking pause of the loop's thread is the thread going idle too: what waits for a quiet
+// moment does not wait the pause out.
+TEST_F(LoopMessageTest, IdleHandlerRunsBeforeABlockingPauseOfItsThreadOnly) {
+  std::vector<Millis> idles;
+  loop.setIdleHandler([&] { idles.push_back(now()); });
+  sleep(50);
+  std::thread([] { sleep(20); }).join();  // another thread's pause is not this loop's
+  EXPECT_EQ(idles, std::vector<Millis>{0});
+  EXPECT_EQ(now(), 70);
+}
+
+// A handler that waits itself (a modal box) is not run again by its own wait.
+TEST_F(LoopMessageTest, IdleHandlerIsNotRunAgainByItsOwnNestedWait) {
+  int ticks = 0;
+  int idles = 0;
+  const TimerId id = loop.setTimer(10, [&] { ++ticks; });
+  loop.setIdleHandler([&] {
+    ++idles;
+    EXPECT_FALSE(loop.runUntil([] { return false; }, 5));
+  });
+  EXPECT_TRUE(loop.runUntil([&] { return ticks == 2; }, 1000));
+  EXPECT_EQ(idles, 2) << "one for each of the outer loop's waits";
+  EXPECT_EQ(now(), 20);
+  loop.killTimer(id);
+}
+
 TEST(LoopThreadTest, EachThreadHasItsOwnLoopAndItsWindowsDieWithIt) {
   Loop* mine = &Loop::current();
   Loop* theirs = nullptr;
