@@ -3,7 +3,14 @@
 // the reset at three rates, "*", the rate switch, "/O\r"), then writes "/D40\r/T~5A\r" and
 // reads until "/MTC\r" has come, N times, on one thread, with no hand-over and no window.
 //
-//   ascii_bare_client --port N [--count C] [--baud B]
+//   ascii_bare_client --port N [--count C] [--baud B] [--reader]
+//
+// With --reader the messages go as the programs' design has them, and nothing more: the
+// programs' serial reader (adapters::TComThread) reads the replies on a thread of its own and
+// hands them to the main thread's loop by its synchronous call, and the main thread writes the
+// next message from the handler of the last byte of "/MTC\r". No window, no line assembler, no
+// console. The rate of that against the plain client is the most the design allows, whatever a
+// program does with the reply.
 //
 // B is the link rate after the open: 19200, 57600 or 115200 (default, as the Message Center
 // runs Vantor/QX). Prints "C messages in T s: R messages per second", timed from the first
@@ -18,7 +25,9 @@
 #include <string_view>
 
 #include "adapters/ascii_protocol.h"
+#include "adapters/com_thread.h"
 #include "platform/clock.h"
+#include "platform/loop.h"
 #include "platform/serial_port.h"
 
 namespace {
@@ -32,9 +41,14 @@ struct Options {
   int port = 0;
   long count = 1000;
   int baud = 115200;
+  bool reader = false;
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
+  if (argc > 1 && std::string_view(argv[argc - 1]) == "--reader") {
+    options.reader = true;
+    --argc;
+  }
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i];
     char* end = nullptr;
@@ -127,13 +141,62 @@ bool openLink(platform::SerialPort& port, Client& client, int baud) {
   return true;
 }
 
+// The messages on one thread: write, read until the report, again.
+bool sendOnOneThread(Client& client, const std::string& message, long count) {
+  for (long i = 0; i < count; ++i) {
+    if (!client.write(message) || !client.awaitEnding("/MTC\r")) {
+      std::fprintf(stderr, "ascii_bare_client: message %ld not completed; received \"%s\"\n", i + 1,
+                   client.received().c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// The messages through the programs' reader: each report's last byte, handed to this thread,
+// writes the next message.
+bool sendThroughReader(platform::SerialPort& port, Client& client, const std::string& message,
+                       long count) {
+  constexpr std::string_view kReport = "/MTC\r";
+  std::string received;
+  long completed = 0;
+  bool failed = false;
+  adapters::TComThread reader(port, [&](std::uint16_t value) {
+    received.push_back(static_cast<char>(value));
+    if (!received.ends_with(kReport)) {
+      return;
+    }
+    received.clear();
+    if (++completed < count && !client.write(message)) {
+      failed = true;
+    }
+  });
+  reader.resume();
+  failed = !client.write(message);
+  // Patience for the whole run: a message that does not complete ends it.
+  long seen = -1;
+  while (!failed && completed < count && seen != completed) {
+    seen = completed;
+    platform::Loop::current().runUntil([&] { return failed || completed != seen; },
+                                       kReplyPatienceMs);
+  }
+  reader.halt();
+  if (completed < count) {
+    std::fprintf(stderr, "ascii_bare_client: message %ld not completed; received \"%s\"\n",
+                 completed + 1, received.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   if (!parseOptions(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: ascii_bare_client --port N [--count C] [--baud 19200|57600|115200]\n");
+                 "usage: ascii_bare_client --port N [--count C] [--baud 19200|57600|115200] "
+                 "[--reader]\n");
     return 2;
   }
   platform::SerialPort port;
@@ -151,12 +214,10 @@ int main(int argc, char** argv) {
 
   const std::string message = adapters::masterTransmitMessage(0x40, "~5A", true);
   const auto start = std::chrono::steady_clock::now();
-  for (long i = 0; i < options.count; ++i) {
-    if (!client.write(message) || !client.awaitEnding("/MTC\r")) {
-      std::fprintf(stderr, "ascii_bare_client: message %ld not completed; received \"%s\"\n", i + 1,
-                   client.received().c_str());
-      return 1;
-    }
+  const bool completed = options.reader ? sendThroughReader(port, client, message, options.count)
+                                        : sendOnOneThread(client, message, options.count);
+  if (!completed) {
+    return 1;
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -5,7 +5,10 @@
 # the first message sent and the last completed, from the program's own console time stamps.
 # On an ASCII model it then runs the bare client (ascii_bare_client: the same messages with
 # nothing between the port and the protocol) against a fresh simulator of the same model and
-# reply delay, and prints its rate and the ratio of the two.
+# reply delay, and prints its rate and the ratio of the two; then the bare client through the
+# programs' serial reader (--reader: the reply read on a thread of its own and handed to the main
+# thread, which writes the next message), the most the programs' design allows, and the ratio
+# of the program to that.
 #   bench/msgcenter_speed.sh [BUILD_DIR] [MODEL] [N] [REPLY_DELAY]    (build, qx, 1000, 2)
 # MODEL is vantor-sim's: vantor (frame protocol, 19,200 baud) or qx (ASCII, 115,200 baud).
 # REPLY_DELAY is the simulator's, in ms (vantor-sim --reply-delay): 0 measures the host alone.
@@ -47,8 +50,13 @@ echo "program: $program (reply delay $delay ms)"
 bare=$(examples/run_with_sim.sh "$build/bin/vantor-sim" 3 \
   "$build/bin/ascii_bare_client" --port 3 --count "$count")
 echo "bare client: $bare (reply delay $delay ms)"
+reader=$(examples/run_with_sim.sh "$build/bin/vantor-sim" 3 \
+  "$build/bin/ascii_bare_client" --port 3 --count "$count" --reader)
+echo "bare client through the reader: $reader (reply delay $delay ms)"
 # The rate is the last word but three of each line.
-awk -v p="$program" -v b="$bare" 'BEGIN {
-  n = split(p, pw, " "); m = split(b, bw, " ")
+awk -v p="$program" -v b="$bare" -v r="$reader" 'BEGIN {
+  n = split(p, pw, " "); m = split(b, bw, " "); k = split(r, rw, " ")
   printf "ratio program / bare client: %.2f\n", pw[n - 3] / bw[m - 3]
+  printf "ratio bare client through the reader / bare client: %.2f\n", rw[k - 3] / bw[m - 3]
+  printf "ratio program / bare client through the reader: %.2f\n", pw[n - 3] / rw[k - 3]
 }'
