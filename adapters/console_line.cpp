@@ -35,11 +35,6 @@ std::string consoleLine(const TimeOfDay& time, std::string_view text) {
   return line;
 }
 
-void writeConsoleLine(std::ostream& out, std::string_view text) {
-  out << consoleLine(localTimeOfDay(), text);
-  out.flush();
-}
-
 IdleFlushedConsole::IdleFlushedConsole(std::ostream& out) : out_(out) {
   platform::Loop::current().setIdleHandler([this] { flush(); });
 }

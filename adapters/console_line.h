@@ -22,10 +22,6 @@ TimeOfDay localTimeOfDay();
 // cannot drive the terminal.
 std::string consoleLine(const TimeOfDay& time, std::string_view text);
 
-// Writes the console line with the time of now and flushes, so a batch log is complete up to the
-// moment the program ends, however it ends.
-void writeConsoleLine(std::ostream& out, std::string_view text);
-
 // A console whose lines are written as they come, with the time of now, but flushed only when
 // the thread's loop goes idle (or when asked): a program that writes a line on its way from an
 // adapter's reply to its next command makes no write of its own for it there, and the lines of a

@@ -37,5 +37,7 @@ int main(int argc, char** argv) {
   if (ui::backend().Name() == "headless") {
     windows.Main().runUnattended(std::cout);
   }
-  return ui::Application().run();
+  const int status = ui::Application().run();
+  windows.Main().flushConsole();
+  return status;
 }

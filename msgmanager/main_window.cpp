@@ -107,7 +107,7 @@ void TMain::FormShow() {
   // Without a window (headless) no one can choose: the chooser is closed, and the run ends.
   if (!SelectedModel() && Visible()) {
     if (console_ != nullptr) {
-      *console_ << "msgmanager: nothing to do without a window; the run ends\n";
+      console_->write("msgmanager: nothing to do without a window; the run ends\n");
       console_->flush();
     }
     close();
@@ -115,7 +115,13 @@ void TMain::FormShow() {
 }
 
 void TMain::runUnattended(std::ostream& console) {
-  console_ = &console;
+  console_ = std::make_unique<adapters::IdleFlushedConsole>(console);
+}
+
+void TMain::flushConsole() {
+  if (console_ != nullptr) {
+    console_->flush();
+  }
 }
 
 void TMain::FormResize() {
@@ -150,7 +156,7 @@ void TMain::AddEventLine(const std::string& text) {
   }
   StatusMemo.Lines().add(text);
   if (console_ != nullptr) {
-    adapters::writeConsoleLine(*console_, text);
+    console_->writeLine(text);
   }
 }
 
@@ -160,7 +166,7 @@ void TMain::AddReceivedLine(const std::string& text) {
   }
   RecMemo.Lines().add(text);
   if (console_ != nullptr) {
-    adapters::writeConsoleLine(*console_, "Received: " + text);
+    console_->writeLine("Received: " + text);
   }
 }
 

@@ -14,12 +14,14 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "adapters/ascii_link.h"
+#include "adapters/console_line.h"
 #include "adapters/library_events.h"
 #include "msgmanager/rules/event_rules.h"
 #include "msgmanager/rules/link_sequences.h"
@@ -276,8 +278,9 @@ class TMain : public ui::TForm, private shared::TimerWatchdogHost {
   ProgramState State;
 
   // No one is at a window (a headless run): every line of the events pane is also written to
-  // `console` with a time stamp.
+  // `console` with a time stamp, flushed when the loop goes idle and by flushConsole().
   void runUnattended(std::ostream& console);
+  void flushConsole();
 
   // ---- Shell (main_window.cpp) ------------------------------------------------------------
   void FormCreate();
@@ -386,7 +389,7 @@ class TMain : public ui::TForm, private shared::TimerWatchdogHost {
   void showStatus(const std::string& text) override;
 
   ProgramWindows& windows_;
-  std::ostream* console_ = nullptr;
+  std::unique_ptr<adapters::IdleFlushedConsole> console_;
   // The library's events by callback or by message 2222; a parameter wider than an event code
   // reaches no event handling.
   adapters::LibraryEventRoute libraryEvents_{

@@ -48,18 +48,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "01:02:03.004 caf\xC3\xA9\n"}),
     platform::testing::caseName);
 
-TEST(Texts, ConsoleLineIsWrittenWithTheTimeOfNow) {
-  std::ostringstream out;
-  writeConsoleLine(out, "<<Link Closed>>");
-  const std::string line = out.str();
-  ASSERT_EQ(line.size(), 13u + 15u + 1u);
-  for (const std::size_t digit : {0u, 1u, 3u, 4u, 6u, 7u, 9u, 10u, 11u}) {
-    EXPECT_TRUE(line[digit] >= '0' && line[digit] <= '9') << line;
-  }
-  EXPECT_EQ(line.substr(2, 1) + line.substr(5, 1) + line.substr(8, 1), "::.");
-  EXPECT_EQ(line.substr(12), " <<Link Closed>>\n");
-}
-
 // A stream that keeps what it was given and counts its flushes.
 class FlushCountingBuffer : public std::stringbuf {
  public:
@@ -96,6 +84,18 @@ class IdleFlushedConsoleTest : public platform::testing::VirtualLoopTest {
   FlushCountingBuffer buffer;
   std::ostream out{&buffer};
 };
+
+TEST_F(IdleFlushedConsoleTest, ALineHasTheTimeOfNow) {
+  IdleFlushedConsole console(out);
+  console.writeLine("<<Link Closed>>");
+  const std::string line = buffer.str();
+  ASSERT_EQ(line.size(), 13u + 15u + 1u);
+  for (const std::size_t digit : {0u, 1u, 3u, 4u, 6u, 7u, 9u, 10u, 11u}) {
+    EXPECT_TRUE(line[digit] >= '0' && line[digit] <= '9') << line;
+  }
+  EXPECT_EQ(line.substr(2, 1) + line.substr(5, 1) + line.substr(8, 1), "::.");
+  EXPECT_EQ(line.substr(12), " <<Link Closed>>\n");
+}
 
 TEST_F(IdleFlushedConsoleTest, LinesGoOutInOrderAndAreFlushedOnceWhenTheLoopGoesIdle) {
   IdleFlushedConsole console(out);
