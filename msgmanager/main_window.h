@@ -381,6 +381,8 @@ class TMain : public ui::TForm, private shared::TimerWatchdogHost {
   // The adapter's reports: a complete ASCII line, and an event code of either transport.
   void HandleResponseLine(const adapters::ResponseLine& line);
   void handleEventCode(std::uint16_t code);
+  // What ends an event: the rule's follow-up.
+  void carryOut(EventFollowUp followUp);
   void showReceivedData(ReceivedForm form);
 
   // What the link's steps ask of the window (adapters::LinkStepHost).
@@ -396,6 +398,13 @@ class TMain : public ui::TForm, private shared::TimerWatchdogHost {
       kAdapterEventMessage, adapters::WideEventCode::Dropped,
       [this](std::uint16_t code) { HandleAdapterEvent(code); }};
   bool frameLinkOpened_ = false;
+  // An ASCII transmit-then-receive is answered twice, once for each part. A failed transmit is
+  // reported at once, and the operation ends as that report says when the receive's reply has
+  // come (showing what it read): one outcome, as the library gives, and no reply of the
+  // operation left to be taken for the next one's.
+  enum class TransmitReceiveReplies { None, TransmitAwaited, ReceiveTrails };
+  TransmitReceiveReplies transmitReceiveReplies_ = TransmitReceiveReplies::None;
+  EventFollowUp failedTransmitFollowUp_ = EventFollowUp::None;
   shared::ModelButtons modelButtons_{{{adapters::AdapterModel::Vantor, &VantorButton},
                                       {adapters::AdapterModel::VarClk, &VarClkButton},
                                       {adapters::AdapterModel::VantorDU, &VantorDUButton},

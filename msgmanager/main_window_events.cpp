@@ -46,8 +46,28 @@ void TMain::HandleResponseLine(const adapters::ResponseLine& line) {
   }
 }
 
+namespace {
+
+// The reports that answer a master transfer: its bus faults and its completions.
+bool answersMasterTransfer(std::uint16_t code) {
+  return code >= I2C_EV_ADAPTER_BUSY && code <= I2C_EV_MASTER_RX_COMPLETE;
+}
+
+}  // namespace
+
 void TMain::handleEventCode(std::uint16_t code) {
   State.ResyncAttempt = 1;
+  if (transmitReceiveReplies_ == TransmitReceiveReplies::ReceiveTrails &&
+      answersMasterTransfer(code)) {
+    // The receive of a transmit-then-receive whose transmit failed: what it read is shown, and
+    // the transmit's fault ends the operation now that the adapter is done with it.
+    transmitReceiveReplies_ = TransmitReceiveReplies::None;
+    if (code == I2C_EV_MASTER_RX_COMPLETE) {
+      showReceivedData(ReceivedForm::Master);
+    }
+    carryOut(failedTransmitFollowUp_);
+    return;
+  }
   const bool generalCall = asciiModelSelected() && State.Link->Assembler().LastLine().Token ==
                                                        adapters::ResponseToken::GeneralCallReceived;
   const EventRule rule = eventRule(code, State.LastOperation, generalCall);
@@ -61,7 +81,24 @@ void TMain::handleEventCode(std::uint16_t code) {
   for (const std::string& text : rule.Lines) {
     AddEventLine(text);
   }
-  switch (rule.FollowUp) {
+  if (transmitReceiveReplies_ == TransmitReceiveReplies::TransmitAwaited &&
+      answersMasterTransfer(code)) {
+    const bool failed = code != I2C_EV_MASTER_TX_COMPLETE && code != I2C_EV_MASTER_RX_COMPLETE;
+    transmitReceiveReplies_ =
+        failed ? TransmitReceiveReplies::ReceiveTrails : TransmitReceiveReplies::None;
+    if (failed) {
+      // The adapter still answers the receive; the operation ends with that reply, and the
+      // watchdog waits for it as for any reply.
+      failedTransmitFollowUp_ = rule.FollowUp;
+      startWatchdog();
+      return;
+    }
+  }
+  carryOut(rule.FollowUp);
+}
+
+void TMain::carryOut(EventFollowUp followUp) {
+  switch (followUp) {
     case EventFollowUp::None:
     case EventFollowUp::AwaitReceive:
       return;

@@ -90,6 +90,7 @@ void TMain::CloseButtonClick() {
 }
 
 void TMain::TearDownLink() {
+  transmitReceiveReplies_ = TransmitReceiveReplies::None;  // no reply of the old link comes
   const std::optional<adapters::AdapterModel> model = SelectedModel();
   State.Link->runSteps(
       tearDownSteps(model.value_or(adapters::AdapterModel::Vantor), State.Link->PortOpen()), *this);

@@ -6,6 +6,7 @@
 #include "msgmanager/setup_dialog.h"
 #include "msgmanager/testing/window_fixture.h"
 #include "platform/testing/case_name.h"
+#include "platform/testing/serial_trace_reader.h"
 
 namespace msgmanager::testing {
 namespace {
@@ -59,6 +60,34 @@ TEST_P(MasterOperations, WriteAndReadBackTheEeprom) {
   w.CloseButton.click();
   pass(1000);
   EXPECT_TRUE(w.OpenButton.Enabled());
+}
+
+// The final stop of a transmit-then-receive is the receive's "doStop", whatever the transmit's
+// box says: the two boxes set against each other, both ways.
+TEST_P(MasterOperations, ATransmitReceiveStopsAsTheReceiveBoxSays) {
+  attachSimulator(GetParam().simModel);
+  TMain& w = start(GetParam().model);
+  platform::testing::SerialTraceCapture trace;  // before the port opens, which keeps its trace
+  openLink();
+  ASSERT_TRUE(passUntil([&w] { return w.CloseButton.Enabled(); }, 10000)) << w.StatusMemo.Text();
+  trace.newText();  // the open's
+  w.TargetAddrBox.userClickItem(0xA0 / 2);
+  w.SendData.setText("~00");
+  w.MRCntEdit.setText("5");
+  for (const bool receiveStop : {true, false}) {
+    w.TxStopCheckBox.setChecked(!receiveStop);
+    w.RxStopCheckBox.setChecked(receiveStop);
+    w.MTxRxButton.click();
+    ASSERT_TRUE(passUntil([&w] { return w.MTxRxButton.Enabled(); }, 5000)) << w.StatusMemo.Text();
+  }
+  if (adapters::isAsciiModel(GetParam().model)) {
+    const std::string wire = platform::testing::hostWireText(trace.newText(), kSimPort);
+    EXPECT_EQ(wire.substr(wire.find('}') + 1), R"(/DA0\r/*T~00\r/R5\r/DA0\r/*T~00\r/*R5\r)");
+  } else {
+    EXPECT_EQ(platform::testing::hostFrames(trace.newText(), kSimPort),
+              "[24 A1 00 05 00][25 A0 00 05 00]");
+  }
+  EXPECT_EQ(received(), (Strings{"~FF~FF~FF~FF~FF", "~FF~FF~FF~FF~FF"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, MasterOperations,
