@@ -72,6 +72,19 @@ def test_bus_faults_raise_their_exceptions(opened, model, fault, exception):
 
 
 @MODELS
+def test_an_adapter_still_busy_after_the_resends_is_a_bus_fault(opened, model):
+    sim, bus = opened(model)
+    assert sim.command("fault busy on") == "ok fault busy on"
+    with pytest.raises(vantor.AdapterBusy) as raised:
+        bus.write(EEPROM, b"\x00")
+    assert raised.value.code == 275
+    assert "still busy after 20 resends" in raised.value.detail
+    assert isinstance(raised.value, vantor.BusFault)
+    assert sim.command("fault busy off") == "ok fault busy off"
+    bus.write(EEPROM, b"\x00")  # the link stays open
+
+
+@MODELS
 def test_the_slave_side_reports_writes_and_answers_reads(opened, model):
     sim, bus = opened(model, own_address=0x41, general_call=True)
     bus.set_slave_response(b"\x5a\x5b")

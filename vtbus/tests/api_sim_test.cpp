@@ -11,6 +11,7 @@
 #include "platform/testing/case_name.h"
 #include "platform/testing/leak_guard.h"
 #include "platform/testing/port_folder.h"
+#include "platform/testing/serial_trace_reader.h"
 #include "sim/testing/sim_process.h"
 #include "vtbus/vtbus.h"
 
@@ -106,6 +107,28 @@ TEST_P(BusSimTest, BusFaultsEndTheCallAndABusyAdapterIsAskedAgain) {
     ASSERT_EQ(sim_.command(std::string("fault ") + fault.fault + " once").rfind("ok", 0), 0u);
     EXPECT_EQ(write(kEeprom, {0x00}), fault.code) << fault.fault << ": " << VTBusLastError();
   }
+}
+
+// Busy is asked again 20 times, no more, and is then a fault of the bus: the link stays open.
+TEST_P(BusSimTest, AnAdapterStillBusyAfterTheResendsIsABusFault) {
+  platform::testing::SerialTraceCapture trace;  // before the port opens, which keeps its trace
+  open();
+  ASSERT_EQ(sim_.command("fault busy on"), "ok fault busy on");
+  EXPECT_EQ(write(kEeprom, {0x00}), VTBUS_ERR_ADAPTER_BUSY);
+  EXPECT_NE(std::string(VTBusLastError()).find("still busy after 20 resends"), std::string::npos)
+      << VTBusLastError();
+  EXPECT_EQ(VTBusCodeClass(VTBUS_ERR_ADAPTER_BUSY), VTBUS_CLASS_BUS);
+  const bool frames = GetParam().model == "vantor";
+  const std::string wire = frames ? platform::testing::hostFrames(trace.text(), kPort)
+                                  : platform::testing::hostWireText(trace.text(), kPort);
+  const std::string sent = frames ? "[11 A1 00]" : R"(/DA0\r/T~00\r)";
+  std::size_t sends = 0;
+  for (std::size_t at = wire.find(sent); at != std::string::npos; at = wire.find(sent, at + 1)) {
+    ++sends;
+  }
+  EXPECT_EQ(sends, 21u) << wire;
+  ASSERT_EQ(sim_.command("fault busy off"), "ok fault busy off");
+  EXPECT_EQ(write(kEeprom, {0x00}), VTBUS_OK) << VTBusLastError();
 }
 
 TEST_P(BusSimTest, TheSlaveSideReportsWritesAndAnswersReads) {
