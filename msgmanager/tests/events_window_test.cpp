@@ -219,6 +219,27 @@ TEST_F(WindowTest, AutoRepeatTriesARefusedOperationAgain) {
   pass(1000);
 }
 
+// A request the library's data link cannot take yet (803, "Operation Not Accepted": the slave
+// answer's frame still waits for the adapter's slow acknowledgement) is tried again too.
+TEST_F(WindowTest, AutoRepeatTriesAnOperationTheDataLinkDidNotTakeAgain) {
+  attachSimulator("vantor");
+  TMain& w = startLinked(AdapterModel::Vantor);
+  w.TargetAddrBox.userClickItem(0xA0 / 2);
+  ASSERT_EQ(adapter().execute("fault slow 500").substr(0, 2), "ok");
+  ASSERT_EQ(adapter().execute("read 6E 3").substr(0, 2), "ok");
+  ASSERT_TRUE(passUntil([this] { return !eventsFrom("Slave Tx Data Bytes (3)").empty(); }, 5000))
+      << w.StatusMemo.Text();
+  w.AutoRepeat.setChecked(true);
+  w.MasterTxButton.click();
+  EXPECT_EQ(events().back(), "Operation Not Accepted");
+  ASSERT_TRUE(
+      passUntil([this] { return !eventsFrom("** Master Tx Transfer Complete **").empty(); }, 5000))
+      << w.StatusMemo.Text();
+  w.AutoRepeat.setChecked(false);
+  adapter().execute("fault slow off");
+  pass(2000);
+}
+
 // "/I89" gives the buttons back but keeps the watchdog, so a link that says nothing more is
 // resynchronised.
 TEST_F(WindowTest, AnInvalidArgumentGivesTheButtonsBackAndKeepsTheWatchdog) {

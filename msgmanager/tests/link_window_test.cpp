@@ -90,6 +90,33 @@ TEST_P(MasterOperations, ATransmitReceiveStopsAsTheReceiveBoxSays) {
   EXPECT_EQ(received(), (Strings{"~FF~FF~FF~FF~FF", "~FF~FF~FF~FF~FF"}));
 }
 
+// A receive held open for a repeated start Nacks its last byte as "doNak" says; the ASCII models
+// have no such choice (the box is hidden) and send the same either way.
+TEST_P(MasterOperations, AReceiveNacksAsItsBoxSays) {
+  attachSimulator(GetParam().simModel);
+  TMain& w = start(GetParam().model);
+  platform::testing::SerialTraceCapture trace;  // before the port opens, which keeps its trace
+  openLink();
+  ASSERT_TRUE(passUntil([&w] { return w.CloseButton.Enabled(); }, 10000)) << w.StatusMemo.Text();
+  trace.newText();  // the open's
+  w.TargetAddrBox.userClickItem(0xA0 / 2);
+  w.MRCntEdit.setText("5");
+  w.RxStopCheckBox.setChecked(false);
+  for (const bool nack : {true, false}) {
+    w.MRxNak.setChecked(nack);
+    w.MasterRxButton.click();
+    ASSERT_TRUE(passUntil([&w] { return w.MasterRxButton.Enabled(); }, 5000))
+        << w.StatusMemo.Text();
+  }
+  if (adapters::isAsciiModel(GetParam().model)) {
+    const std::string wire = platform::testing::hostWireText(trace.newText(), kSimPort);
+    EXPECT_EQ(wire.substr(wire.find('}') + 1), R"(/DA0\r/*R5\r/DA0\r/*R5\r)");
+  } else {
+    EXPECT_EQ(platform::testing::hostFrames(trace.newText(), kSimPort),
+              "[23 A0 00 05 01 00][23 A0 00 05 00 00]");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, MasterOperations,
                          ::testing::Values(TransportCase{"Vantor", "vantor", AdapterModel::Vantor},
                                            TransportCase{"VantorNX", "nx", AdapterModel::VantorNX},

@@ -38,6 +38,15 @@ def test_writes_and_reads_back_the_eeprom(opened, model):
 
 
 @MODELS
+def test_a_read_without_a_stop_holds_the_bus_for_the_next(opened, model):
+    sim, bus = opened(model)
+    assert sim.command("eeprom 30 41 42 43") == "ok eeprom 30 3"
+    bus.write(EEPROM, b"\x30")
+    assert bus.read(EEPROM, 2, stop=False) == b"AB"
+    assert bus.read(EEPROM, 1) == b"C"
+
+
+@MODELS
 def test_a_transfer_returns_the_bytes_of_each_read(opened, model):
     sim, bus = opened(model)
     assert sim.command("eeprom 20 41 42 43") == "ok eeprom 20 3"
