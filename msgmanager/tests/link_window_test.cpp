@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "msgmanager/setup_dialog.h"
 #include "msgmanager/testing/window_fixture.h"
 #include "platform/testing/case_name.h"
@@ -34,6 +37,29 @@ class MasterOperations : public WindowTest, public ::testing::WithParamInterface
     w.MTxRxButton.click();
     ASSERT_TRUE(passUntil([&w] { return w.MTxRxButton.Enabled(); }, 5000)) << w.StatusMemo.Text();
   }
+
+  // The link open on A0, its serial trace taken from before the port opened (an open port keeps
+  // the trace it opened with); wire() gives what went out after the open.
+  TMain& startTracedOnEeprom() {
+    attachSimulator(GetParam().simModel);
+    TMain& w = start(GetParam().model);
+    trace_.emplace();
+    openLink();
+    EXPECT_TRUE(passUntil([&w] { return w.CloseButton.Enabled(); }, 10000)) << w.StatusMemo.Text();
+    trace_->newText();
+    w.TargetAddrBox.userClickItem(0xA0 / 2);
+    return w;
+  }
+  // The ASCII text without the line's rate, or the frames.
+  std::string wire() {
+    if (adapters::isAsciiModel(GetParam().model)) {
+      const std::string text = platform::testing::hostWireText(trace_->newText(), kSimPort);
+      return text.substr(text.find('}') + 1);
+    }
+    return platform::testing::hostFrames(trace_->newText(), kSimPort);
+  }
+
+  std::optional<platform::testing::SerialTraceCapture> trace_;
 };
 
 TEST_P(MasterOperations, WriteAndReadBackTheEeprom) {
@@ -65,13 +91,7 @@ TEST_P(MasterOperations, WriteAndReadBackTheEeprom) {
 // The final stop of a transmit-then-receive is the receive's "doStop", whatever the transmit's
 // box says: the two boxes set against each other, both ways.
 TEST_P(MasterOperations, ATransmitReceiveStopsAsTheReceiveBoxSays) {
-  attachSimulator(GetParam().simModel);
-  TMain& w = start(GetParam().model);
-  platform::testing::SerialTraceCapture trace;  // before the port opens, which keeps its trace
-  openLink();
-  ASSERT_TRUE(passUntil([&w] { return w.CloseButton.Enabled(); }, 10000)) << w.StatusMemo.Text();
-  trace.newText();  // the open's
-  w.TargetAddrBox.userClickItem(0xA0 / 2);
+  TMain& w = startTracedOnEeprom();
   w.SendData.setText("~00");
   w.MRCntEdit.setText("5");
   for (const bool receiveStop : {true, false}) {
@@ -80,26 +100,16 @@ TEST_P(MasterOperations, ATransmitReceiveStopsAsTheReceiveBoxSays) {
     w.MTxRxButton.click();
     ASSERT_TRUE(passUntil([&w] { return w.MTxRxButton.Enabled(); }, 5000)) << w.StatusMemo.Text();
   }
-  if (adapters::isAsciiModel(GetParam().model)) {
-    const std::string wire = platform::testing::hostWireText(trace.newText(), kSimPort);
-    EXPECT_EQ(wire.substr(wire.find('}') + 1), R"(/DA0\r/*T~00\r/R5\r/DA0\r/*T~00\r/*R5\r)");
-  } else {
-    EXPECT_EQ(platform::testing::hostFrames(trace.newText(), kSimPort),
-              "[24 A1 00 05 00][25 A0 00 05 00]");
-  }
+  EXPECT_EQ(wire(), adapters::isAsciiModel(GetParam().model)
+                        ? R"(/DA0\r/*T~00\r/R5\r/DA0\r/*T~00\r/*R5\r)"
+                        : "[24 A1 00 05 00][25 A0 00 05 00]");
   EXPECT_EQ(received(), (Strings{"~FF~FF~FF~FF~FF", "~FF~FF~FF~FF~FF"}));
 }
 
 // A receive held open for a repeated start Nacks its last byte as "doNak" says; the ASCII models
 // have no such choice (the box is hidden) and send the same either way.
 TEST_P(MasterOperations, AReceiveNacksAsItsBoxSays) {
-  attachSimulator(GetParam().simModel);
-  TMain& w = start(GetParam().model);
-  platform::testing::SerialTraceCapture trace;  // before the port opens, which keeps its trace
-  openLink();
-  ASSERT_TRUE(passUntil([&w] { return w.CloseButton.Enabled(); }, 10000)) << w.StatusMemo.Text();
-  trace.newText();  // the open's
-  w.TargetAddrBox.userClickItem(0xA0 / 2);
+  TMain& w = startTracedOnEeprom();
   w.MRCntEdit.setText("5");
   w.RxStopCheckBox.setChecked(false);
   for (const bool nack : {true, false}) {
@@ -108,13 +118,9 @@ TEST_P(MasterOperations, AReceiveNacksAsItsBoxSays) {
     ASSERT_TRUE(passUntil([&w] { return w.MasterRxButton.Enabled(); }, 5000))
         << w.StatusMemo.Text();
   }
-  if (adapters::isAsciiModel(GetParam().model)) {
-    const std::string wire = platform::testing::hostWireText(trace.newText(), kSimPort);
-    EXPECT_EQ(wire.substr(wire.find('}') + 1), R"(/DA0\r/*R5\r/DA0\r/*R5\r)");
-  } else {
-    EXPECT_EQ(platform::testing::hostFrames(trace.newText(), kSimPort),
-              "[23 A0 00 05 01 00][23 A0 00 05 00 00]");
-  }
+  EXPECT_EQ(wire(), adapters::isAsciiModel(GetParam().model)
+                        ? R"(/DA0\r/*R5\r/DA0\r/*R5\r)"
+                        : "[23 A0 00 05 01 00][23 A0 00 05 00 00]");
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, MasterOperations,
