@@ -12,8 +12,9 @@
 //
 // - master Tx of 1 to 15 bytes to the EEPROM at A0 (its lower half), master TxRx of its pointer
 //   and 1 to 16 bytes from its upper half (which nothing writes), master Rx of 1 to 16 bytes from
-//   the I/O port at 40 (its pins set by the soak), single or on Auto Repeat, with random stop
-//   boxes, the data typed into the master data dialog;
+//   the I/O port at 40 (its pins set by the soak), single or on Auto Repeat, the data typed into
+//   the master data dialog; now and then without a stop (a repeated start), and then once more
+//   with one, which lets the bus go;
 // - the simulator's other master writing to the adapter's address, reading from it (the slave
 //   text changed in its dialog now and then), and sending general calls;
 // - on Vantor/QX and /LX the /INT output driven by its buttons and the /INT input by the
@@ -49,6 +50,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -469,9 +471,17 @@ class MsgmanagerSoak : public WindowTest {
   void runMaster(Action action, const Fault& fault);
   void runSlaveWrite(bool generalCall, const Fault& fault);
   void runSlaveRead(const Fault& fault);
+  void takeSlaveMessage(const std::string& shown);
   void runIntOutput(const Fault& fault);
   void runIntInput(const Fault& fault);
   void checkIntReport(bool lineBefore, const Fault& fault, const char* changed);
+  // A short silence lasts its time from the step's first traffic on.
+  void endShortSilence(const Fault& fault) {
+    if (fault.kind == FaultKind::ShortSilence) {
+      pass(fault.ms);
+      sim_.command("fault silence off");
+    }
+  }
   bool lineFault(const Fault& fault) const {
     return fault.kind == FaultKind::LineOnce || fault.kind == FaultKind::ShortSilence ||
            fault.kind == FaultKind::LinkLoss;
@@ -516,6 +526,17 @@ class MsgmanagerSoak : public WindowTest {
   std::vector<std::string> wireReplies_;
   std::vector<std::string> paneReplies_;
   std::string lastCountLine_;
+
+  // The other master's messages not yet shown, in the order it sent them.
+  struct SentMessage {
+    std::string title;
+    std::string display;
+    bool mayBeLost = false;
+    long number = 0;
+  };
+  std::deque<SentMessage> sentSlaveMessages_;
+  long slaveMessagesSent_ = 0;
+  std::string lastSlaveTitle_;
   std::vector<std::string> recent_;
 };
 
@@ -530,9 +551,15 @@ void MsgmanagerSoak::onConsoleLine(const std::string& line) {
     busTimeOut_ = true;
   }
   // Every received message, master or slave, in the order it was shown.
+  if (line == "** I2C General Call Recieved **" || line == "** I2C Slave Message Received **") {
+    lastSlaveTitle_ = line;
+  }
   if (startsWith(line, "Received: ") && (startsWith(lastCountLine_, "Master Rx bytes received (") ||
                                          startsWith(lastCountLine_, "Slave Rx Bytes Received ("))) {
     paneReplies_.push_back(line.substr(10));
+    if (startsWith(lastCountLine_, "Slave Rx Bytes Received (")) {
+      takeSlaveMessage(line.substr(10));
+    }
   }
   lastCountLine_ = line;
   ledger_.take(line);
@@ -856,10 +883,7 @@ void MsgmanagerSoak::runMaster(Action action, const Fault& fault) {
   const long repeats = repeat ? randomIn(2, 8) : 1;
   w().AutoRepeat.setChecked(repeat);
   button.click();
-  if (fault.kind == FaultKind::ShortSilence) {
-    pass(fault.ms);
-    sim_.command("fault silence off");
-  }
+  endShortSilence(fault);
   if (repeat) {
     // A bus error or a bus time-out ends the repetition before its count.
     passUntil(
@@ -872,20 +896,34 @@ void MsgmanagerSoak::runMaster(Action action, const Fault& fault) {
   if (!settle(kStepLimitMs)) {
     return;  // the step reports it
   }
-  // A bus fault ends the step's first operation with its report.
-  if (fault.kind == FaultKind::Bus && !stepOps_.empty() && stepOps_.front().number == first) {
-    const std::string expected = outcomeLines().at(fault.line);
-    if (stepOps_.front().outcome != expected && stepOps_.front().outcome != "refused") {
-      tally_.fail("master operation " + std::to_string(first) + " under " + fault.name +
-                  " ended with \"" + stepOps_.front().outcome + "\"");
+  // An operation without a stop holds the bus for the next, as a repeated start: the other
+  // master cannot have the bus until it is released. The step ends with the stop.
+  ui::TCheckBox& stopBox = action == Action::Tx ? w().TxStopCheckBox : w().RxStopCheckBox;
+  if (!stopBox.Checked() && w().MasterTxButton.Enabled()) {
+    stopBox.setChecked(true);
+    button.click();
+    if (!settle(kStepLimitMs)) {
+      return;
     }
   }
-  // Without a fault of the line every operation of the step completes, or meets the bus fault.
+  // A bus fault meets the step's first operation that reaches the bus (a library refusal never
+  // does); without a fault of the line every other operation completes or is refused.
+  const OperationLedger::Operation* faulted = nullptr;
+  if (fault.kind == FaultKind::Bus) {
+    const auto onTheBus = std::find_if(stepOps_.begin(), stepOps_.end(),
+                                       [](const auto& op) { return op.outcome != "refused"; });
+    if (onTheBus != stepOps_.end()) {
+      faulted = &*onTheBus;
+      if (onTheBus->outcome != outcomeLines().at(fault.line)) {
+        tally_.fail("master operation " + std::to_string(onTheBus->number) + " under " +
+                    fault.name + " ended with \"" + onTheBus->outcome + "\"" + recentLines());
+      }
+    }
+  }
   if (!lineFault(fault)) {
     for (const auto& op : stepOps_) {
       const bool completed = op.outcome == std::string(nameOf(op.kind)) + " complete";
-      const bool faulted = fault.kind == FaultKind::Bus && op.number == first;
-      if (!completed && !faulted && op.outcome != "refused") {
+      if (!completed && &op != faulted && op.outcome != "refused") {
         tally_.fail("master operation " + std::to_string(op.number) + " (" + nameOf(op.kind) +
                     ") ended with \"" + op.outcome + "\" with no fault on the line" +
                     (fault.kind == FaultKind::None ? "" : " (" + fault.name + ")") + recentLines());
@@ -910,33 +948,47 @@ void MsgmanagerSoak::runSlaveWrite(bool generalCall, const Fault& fault) {
                 " was not taken: " + answer);
     return;
   }
-  const std::string count = "Slave Rx Bytes Received (";
-  const bool shown = passUntil(
-      [this, &count] {
-        return std::any_of(stepLines_.begin(), stepLines_.end(),
-                           [&count](const std::string& l) { return startsWith(l, count); }) &&
-               !stepLines_.empty() && startsWith(stepLines_.back(), "Received: ");
-      },
-      lineFault(fault) ? 3000 : 10000);
-  if (fault.kind == FaultKind::ShortSilence) {
-    pass(fault.ms);
+  endShortSilence(fault);
+  // The frame link delivers every message, if need be again after a fault of the line; an
+  // ASCII reply lost or changed on the line is gone.
+  const bool mayBeLost = !options.model->frames && lineFault(fault);
+  sentSlaveMessages_.push_back({generalCall && !options.model->frames
+                                    ? "** I2C General Call Recieved **"
+                                    : "** I2C Slave Message Received **",
+                                displayOf(bytes), mayBeLost, ++slaveMessagesSent_});
+  const long sent = slaveMessagesSent_;
+  const auto taken = [this, sent] {
+    return sentSlaveMessages_.empty() || sentSlaveMessages_.back().number != sent;
+  };
+  if (!passUntil(taken, mayBeLost ? 3000 : 10000) && !mayBeLost) {
+    tally_.fail(std::string(generalCall ? "general call " : "slave write ") + hexWords(bytes) +
+                " not shown within 10 s" + recentLines());
+    sentSlaveMessages_.pop_back();
   }
-  const std::string title = generalCall && !options.model->frames
-                                ? "** I2C General Call Recieved **"
-                                : "** I2C Slave Message Received **";
-  std::vector<std::string> messages;
-  for (std::size_t i = 0; i + 2 < stepLines_.size(); ++i) {
-    if (stepLines_[i] == title && startsWith(stepLines_[i + 1], count)) {
-      messages.push_back(stepLines_[i + 2]);
+}
+
+// A message the received pane shows for the other master: the next one it sent, unless an
+// ASCII line lost that one (then a later one) or changed it (the wire check holds the pane to
+// what came).
+void MsgmanagerSoak::takeSlaveMessage(const std::string& shown) {
+  while (!sentSlaveMessages_.empty()) {
+    const SentMessage next = sentSlaveMessages_.front();
+    sentSlaveMessages_.pop_front();
+    if (next.display == shown && next.title == lastSlaveTitle_) {
+      tally_.slaveBytes += static_cast<long>(shown.size() / 3);
+      return;
+    }
+    if (!next.mayBeLost) {
+      tally_.fail("\"" + lastSlaveTitle_ + "\" with " + shown + " where the other master sent " +
+                  next.display + recentLines());
+      return;
+    }
+    const bool lost = !sentSlaveMessages_.empty() && sentSlaveMessages_.front().display == shown;
+    if (!lost) {
+      return;  // this one, changed on the line
     }
   }
-  const std::string expected = "Received: " + displayOf(bytes);
-  if (messages == std::vector<std::string>{expected}) {
-    tally_.slaveBytes += static_cast<long>(bytes.size());
-  } else if (!lineFault(fault) || messages.size() > 1) {
-    tally_.fail(std::string(generalCall ? "general call " : "slave write ") + hexWords(bytes) +
-                (shown ? " shown as " : " not shown: ") + recentLines());
-  }
+  tally_.fail("\"" + lastSlaveTitle_ + "\" with " + shown + ", which the other master never sent");
 }
 
 void MsgmanagerSoak::runSlaveRead(const Fault& fault) {
@@ -964,10 +1016,7 @@ void MsgmanagerSoak::runSlaveRead(const Fault& fault) {
     tally_.fail("the other master's read was not taken: " + answer);
     return;
   }
-  if (fault.kind == FaultKind::ShortSilence) {
-    pass(fault.ms);
-    sim_.command("fault silence off");
-  }
+  endShortSilence(fault);
   const std::string event = awaitSimEvent("event read", kStepLimitMs);
   Bytes expected(slaveText_.begin(), slaveText_.begin() + std::min(count, slaveText_.size()));
   expected.resize(count, 0xFF);  // what the text does not give reads as the idle line
@@ -986,6 +1035,7 @@ void MsgmanagerSoak::runIntOutput(const Fault& fault) {
   const bool lineBefore = intOutput_ || intInput_;
   drainSimEvents();
   (assert ? w().AssertIntBtn : w().ReleaseIntBtn).click();
+  endShortSilence(fault);
   ++tally_.transactions;
   ++tally_.others[assert ? "/INT asserted" : "/INT released"];
   const std::string wanted = assert ? "event int asserted" : "event int released";
@@ -1003,6 +1053,7 @@ void MsgmanagerSoak::runIntInput(const Fault& fault) {
   const bool lineBefore = intOutput_ || intInput_;
   intInput_ = !intInput_;
   sim_.command(intInput_ ? "int on" : "int off");
+  endShortSilence(fault);
   ++tally_.transactions;
   ++tally_.others[intInput_ ? "/INT input low" : "/INT input high"];
   checkIntReport(lineBefore, fault, "input");
@@ -1026,34 +1077,42 @@ void MsgmanagerSoak::fillPanes() {
   stepLines_.clear();
   stepOps_.clear();
   setUpMaster(Action::Rx);
+  w().RxStopCheckBox.setChecked(true);
   w().AutoRepeat.setChecked(true);
   w().MasterRxButton.click();
   int last = w().StatusMemo.Lines().Count();
   bool cleared = false;
+  int receivedAtClear = 0;
+  int eventsAtClear = 0;
   constexpr platform::Millis kFillLimitMs = 30 * 60 * 1000;
   passUntil(
-      [this, &last, &cleared] {
+      [&] {
         const int lines = w().StatusMemo.Lines().Count();
         tally_.largestPane = std::max(tally_.largestPane, lines);
-        cleared = cleared || lines < last;
+        if (!cleared && lines < last) {
+          cleared = true;
+          receivedAtClear = w().RecMemo.Lines().Count();
+          eventsAtClear = lines;
+        }
         last = lines;
         return cleared || !w().AutoRepeat.Checked() || atRest();
       },
       kFillLimitMs);
   w().AutoRepeat.setChecked(false);
   settle(kStepLimitMs);
+  // Each received line comes with lines of its own in the events pane: a received pane that
+  // started afresh with the events pane holds fewer.
   if (!cleared) {
     tally_.fail("the events pane was never cleared at its limit: " + recentLines());
-  } else if (w().RecMemo.Lines().Count() > 1) {
-    tally_.fail("the received pane kept " + std::to_string(w().RecMemo.Lines().Count()) +
-                " lines when the events pane was cleared");
+  } else if (receivedAtClear > eventsAtClear) {
+    tally_.fail("the received pane held " + std::to_string(receivedAtClear) +
+                " lines when the events pane had started afresh with " +
+                std::to_string(eventsAtClear));
   }
   for (const auto& op : stepOps_) {
     if (op.outcome != "Master Rx complete") {
       tally_.fail("master operation " + std::to_string(op.number) +
-                  " of the long repetition "
-                  "ended with \"" +
-                  op.outcome + "\"");
+                  " of the long repetition ended with \"" + op.outcome + "\"");
     }
   }
   ++tally_.paneClears;
@@ -1212,6 +1271,11 @@ void MsgmanagerSoak::run() {
   matchWireReplies(true);
   if (ledger_.open()) {
     tally_.fail("the last master operation never ended");
+  }
+  for (const SentMessage& message : sentSlaveMessages_) {
+    if (!message.mayBeLost) {
+      tally_.fail("the other master's message " + message.display + " was never shown");
+    }
   }
   constexpr std::size_t kMemoryGrowthLimit = 4 << 20;
   if (memoryAtEnd > memoryAfterWarmUp + kMemoryGrowthLimit) {
