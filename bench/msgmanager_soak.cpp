@@ -1017,7 +1017,17 @@ void MsgmanagerSoak::runSlaveRead(const Fault& fault) {
     return;
   }
   endShortSilence(fault);
-  const std::string event = awaitSimEvent("event read", kStepLimitMs);
+  // An ASCII "/STR" lost on the line leaves nothing for the program to notice (a line of three
+  // characters is dropped, and no reply is awaited): the other master waits, its clock
+  // stretched, until the adapter's link closes, which ends its read with FF bytes. A user who
+  // finds the other side stuck closes the link; so does the soak, and opens it again.
+  const bool mayBeLost = !options.model->frames && lineFault(fault);
+  std::string event = awaitSimEvent("event read", mayBeLost ? 15000 : kStepLimitMs);
+  if (event.empty() && mayBeLost && w().CloseButton.Enabled()) {
+    ++tally_.others["slave read lost, link closed"];
+    w().CloseButton.click();
+    event = awaitSimEvent("event read", 10000);
+  }
   Bytes expected(slaveText_.begin(), slaveText_.begin() + std::min(count, slaveText_.size()));
   expected.resize(count, 0xFF);  // what the text does not give reads as the idle line
   const std::string wanted = "event read " + hex2(kOwnAddress) + " " + hexWords(expected);
