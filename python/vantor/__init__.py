@@ -9,6 +9,9 @@
         eeprom = bus.device(0x50)                  # the same calls without the address
         data = eeprom.write_read(b"\\x00", 2)
 
+    with vantor.SMBus("vantor", port=3) as bus:    # smbus2's calls, for drivers written for it
+        value = bus.read_byte_data(0x50, 0x00)
+
 Every call runs until the adapter has answered, or until its time-out, and raises an exception
 that carries the code and the text when it did not complete: NotAcknowledged, BusError,
 ArbitrationLost, BusTimeout and AdapterBusy (all BusFault: the link stays open), LinkError
@@ -25,12 +28,13 @@ from ._bus import Bus, Model, Port, Read, SlaveEvent, Write, models, open, ports
 from ._device import Device
 from ._errors import (AdapterBusy, ArbitrationLost, BusError, BusFault, BusTimeout, LinkError,
                       NotAcknowledged, RequestError, VantorError)
+from ._smbus import SMBus, i2c_msg
 
 __version__ = "1.0"
 
 # open is left out: `from vantor import *` must not hide the built-in open; vantor.open it is.
 __all__ = [
     "AdapterBusy", "ArbitrationLost", "Bus", "BusError", "BusFault", "BusTimeout", "Device",
-    "LinkError", "Model", "NotAcknowledged", "Port", "Read", "RequestError", "SlaveEvent",
-    "VantorError", "Write", "models", "ports",
+    "LinkError", "Model", "NotAcknowledged", "Port", "Read", "RequestError", "SMBus",
+    "SlaveEvent", "VantorError", "Write", "i2c_msg", "models", "ports",
 ]
