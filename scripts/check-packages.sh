@@ -3,8 +3,9 @@
 # every installed file is in one package and lintian finds no error; apt-get installs them;
 # the installed programs run, the installed msgcenter sends a sample list to the installed
 # vantor-sim without a window, the C example compiles with pkg-config alone and the examples in
-# C and Python, the vantor tool and the vantor Python package reach the simulator's EEPROM
-# through the installed libraries; then the packages are removed and no file of theirs is left.
+# C and Python, the vantor tool and the vantor Python package (with its SMBus) reach the
+# simulator's EEPROM through the installed libraries, and the package knows its version from its
+# metadata; then the packages are removed and no file of theirs is left.
 # The suite's packages installed before are removed first. Needs root or sudo (apt-get);
 # without either it fails, never passes unproven.
 #   scripts/check-packages.sh
@@ -166,13 +167,20 @@ with_sim bash -c '/usr/bin/vantor transfer --model vantor --port 3 w6@0x50 0x00 
   /usr/bin/vantor transfer --model vantor --port 3 w1@0x50 0x00 r5@0x50' | tee "$work/transfer.txt"
 [ "$(cat "$work/transfer.txt")" = "0x48 0x65 0x6c 0x6c 0x6f" ] || fail "vantor transfer printed other bytes"
 
-step "the vantor Python package reads the EEPROM"
-with_sim "$python" -c 'import vantor
+step "the vantor Python package reads the EEPROM, also through vantor.SMBus, and knows its version"
+with_sim "$python" -c 'import importlib.metadata, vantor
 with vantor.open("vantor", port=3) as bus:
     bus.write(0x50, b"\0Hello")
     print(bus.write_read(0x50, b"\0", 5))
+    smbus = vantor.SMBus(bus)
+    smbus.write_i2c_block_data(0x50, 0x10, b"SMBus")
+    print(bytes(smbus.read_i2c_block_data(0x50, 0x10, 5)))
+print(vantor.__version__, importlib.metadata.version("vantor"))
 print(vantor.__file__)' | tee "$work/python.txt"
-[ "$(head -n 1 "$work/python.txt")" = "b'Hello'" ] || fail "the vantor package read other bytes"
+[ "$(sed -n 1p "$work/python.txt")" = "b'Hello'" ] || fail "the vantor package read other bytes"
+[ "$(sed -n 2p "$work/python.txt")" = "b'SMBus'" ] || fail "vantor.SMBus read other bytes"
+[ "$(sed -n 3p "$work/python.txt")" = "$version $version" ] ||
+  fail "the vantor package's version and metadata are not $version"
 grep -q '^/usr/lib/python3/dist-packages/vantor/' "$work/python.txt" ||
   fail "python3 did not take the installed vantor package"
 

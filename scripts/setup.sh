@@ -12,11 +12,12 @@ cd "$(dirname "$0")/.."
 # tests that click real windows run them on an X server of their own (xvfb) through xdotool;
 # pytest runs the Python package's tests; groff and desktop-file-validate check the manual
 # pages and the desktop entries; file and dpkg-shlibdeps (dpkg-dev) find what the packages
-# depend on (scripts/package.sh).
+# depend on (scripts/package.sh); pip, setuptools and wheel install the Python package offline
+# in its test.
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev libgl-dev fonts-dejavu-core python3 python3-pytest binutils clang
           libclang-rt-dev llvm xvfb xdotool groff-base desktop-file-utils file
-          dpkg-dev)
+          dpkg-dev python3-pip python3-setuptools python3-wheel)
 scripts/apt-install.sh "${packages[@]}"
 
 build_dir=${BUILD_DIR:-build}

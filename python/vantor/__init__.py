@@ -24,13 +24,14 @@ The package is the C library libvtbus.so seen through ctypes; it uses the standa
 only. A bus is used on the thread that opened it.
 """
 
+from . import _suite_version
 from ._bus import Bus, Model, Port, Read, SlaveEvent, Write, models, open, ports
 from ._device import Device
 from ._errors import (AdapterBusy, ArbitrationLost, BusError, BusFault, BusTimeout, LinkError,
                       NotAcknowledged, RequestError, VantorError)
 from ._smbus import SMBus, i2c_msg
 
-__version__ = "1.0"
+__version__ = _suite_version.current()
 
 # open is left out: `from vantor import *` must not hide the built-in open; vantor.open it is.
 __all__ = [
