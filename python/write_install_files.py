@@ -9,21 +9,13 @@ it, so that importlib.metadata.version("vantor") answers.
 OUTDIR is emptied first. The metadata has no RECORD and names its installer: pip leaves a
 package alone that another tool installed and will remove (dpkg, or whoever ran the install)."""
 
-import importlib.util
 import pathlib
+import runpy
 import shutil
 import sys
 import tomllib
 
 HERE = pathlib.Path(__file__).resolve().parent
-
-
-def suite_version_module():
-    spec = importlib.util.spec_from_file_location("_suite_version",
-                                                  HERE / "vantor" / "_suite_version.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
 
 
 def metadata(project, version, readme):
@@ -50,8 +42,8 @@ def main():
     shutil.rmtree(out, ignore_errors=True)
     dist_info = out / f"{project['name']}-{version}.dist-info"
     dist_info.mkdir(parents=True)
-    (out / "_version.py").write_text(suite_version_module().module_text(version),
-                                     encoding="utf-8")
+    module_text = runpy.run_path(str(HERE / "vantor" / "_suite_version.py"))["module_text"]
+    (out / "_version.py").write_text(module_text(version), encoding="utf-8")
     (dist_info / "METADATA").write_text(metadata(project, version, readme), encoding="utf-8")
     top_level = "".join(f"{name}\n" for name in pyproject["tool"]["setuptools"]["packages"])
     (dist_info / "top_level.txt").write_text(top_level, encoding="utf-8")
