@@ -1,7 +1,6 @@
 #include "msgcenter/rules/event_rules.h"
 #include "adapters/hex_text.h"
 
-#include "msgcenter/rules/cell_numbers.h"
 #include "vtlink/vtlink.h"
 
 namespace msgcenter {
