@@ -1,5 +1,7 @@
 #include "lists/message_row.h"
 
+#include "lists/cell_numbers.h"
+
 namespace lists {
 
 bool isOccupied(std::span<const std::string> cells) {
@@ -12,6 +14,16 @@ std::size_t dataByteCount(std::string_view dataText) {
 
 bool exceedsMessageLimit(std::span<const std::string> cells) {
   return cells.size() > kDataColumn && dataByteCount(cells[kDataColumn]) > kMaxMessageBytes;
+}
+
+std::string dataTextOf(std::span<const std::uint8_t> bytes) {
+  std::string text;
+  text.reserve(bytes.size() * 3);
+  for (const std::uint8_t byte : bytes) {
+    text += upperHex(byte, 2);
+    text += ',';
+  }
+  return text;
 }
 
 bool holdsOnlyPlaceholders(std::string_view dataText) {

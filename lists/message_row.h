@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ std::size_t dataByteCount(std::string_view dataText);
 // A row whose data stands for more bytes than a message carries (possible only from a list
 // file). It is kept as loaded, but it is neither opened in the editor nor sent.
 bool exceedsMessageLimit(std::span<const std::string> cells);
+
+// The data cell of a read once its bytes came: two upper-case hex digits and a comma a byte.
+std::string dataTextOf(std::span<const std::uint8_t> bytes);
 
 // True when the data text is one or more placeholders and nothing else: a read not yet sent,
 // or stored again by the editor. (A read whose bytes were all FF looks the same.)

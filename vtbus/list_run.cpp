@@ -59,17 +59,6 @@ std::string differenceText(const std::vector<std::uint8_t>& expected,
   return text;
 }
 
-// The data cell of a read once its bytes came, as the Message Center fills it.
-std::string dataText(const std::vector<std::uint8_t>& bytes) {
-  std::string text;
-  text.reserve(bytes.size() * 3);
-  for (const std::uint8_t byte : bytes) {
-    text += lists::upperHex(byte, 2);
-    text += ',';
-  }
-  return text;
-}
-
 // Why a row the Message Center would send cannot go out here, or none. An odd address is
 // refused by the link library too. A data entry that is not hexadecimal the Message Center sends
 // as 0xFF or as the characters it holds, depending on the model; a check neither sends bytes
@@ -183,7 +172,7 @@ RunResult ListRun::sendRow(Bus& bus, int row, int repetition) {
     return result;
   }
   if (message.IsRead) {
-    cells[lists::kDataColumn] = dataText(result.Read);
+    cells[lists::kDataColumn] = lists::dataTextOf(result.Read);
     return checkRead(rows_[static_cast<std::size_t>(row)], std::move(result));
   }
   return result;

@@ -13,19 +13,9 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// A field with a comma, a quote or a line break goes in quotes, a quote inside doubled.
+// A field with a comma, a quote or a line break goes in quotes.
 std::string field(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) {
-    return text;
-  }
-  std::string quoted = "\"";
-  for (const char c : text) {
-    quoted += c;
-    if (c == '"') {
-      quoted += '"';
-    }
-  }
-  return quoted + "\"";
+  return text.find_first_of(",\"\r\n") == std::string::npos ? text : reports::quoted(text, '"');
 }
 
 }  // namespace

@@ -38,6 +38,17 @@ std::string localTime(WallTime at, bool withMilliseconds) {
   return result;
 }
 
+std::string quoted(const std::string& text, char quote) {
+  std::string out(1, quote);
+  for (const char c : text) {
+    out += c;
+    if (c == quote) {
+      out += quote;
+    }
+  }
+  return out + quote;
+}
+
 std::string seconds(platform::Millis ms) {
   char text[32];
   std::snprintf(text, sizeof text, "%lld.%03lld", static_cast<long long>(ms / 1000),

@@ -13,6 +13,8 @@ namespace vtbus::reports {
 std::string byteText(const std::vector<std::uint8_t>& bytes);
 // "2024-05-02T14:03:07.512" in local time, or without the milliseconds.
 std::string localTime(WallTime at, bool withMilliseconds);
+// `text` between two `quote` characters, each one inside doubled: CSV's and YAML's quoting.
+std::string quoted(const std::string& text, char quote);
 // "0.012": seconds from milliseconds, as JUnit gives a time.
 std::string seconds(platform::Millis ms);
 

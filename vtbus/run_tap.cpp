@@ -11,16 +11,9 @@ namespace {
 
 using reports::Verdict;
 
-// A single-quoted YAML scalar: a quote inside is doubled, and nothing else is special.
+// A single-quoted YAML scalar: nothing inside is special but the quote.
 std::string yamlText(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) {
-    quoted += c;
-    if (c == '\'') {
-      quoted += '\'';
-    }
-  }
-  return quoted + "'";
+  return reports::quoted(text, '\'');
 }
 
 // The test point's description may hold no "#", which would start a directive.
