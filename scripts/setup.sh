@@ -13,11 +13,11 @@ cd "$(dirname "$0")/.."
 # pytest runs the Python package's tests; groff and desktop-file-validate check the manual
 # pages and the desktop entries; file and dpkg-shlibdeps (dpkg-dev) find what the packages
 # depend on (scripts/package.sh); pip, setuptools and wheel install the Python package offline
-# in its test.
+# in its test; xmllint (libxml2-utils) validates the JUnit reports of a list's run.
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev libgl-dev fonts-dejavu-core python3 python3-pytest binutils clang
           libclang-rt-dev llvm xvfb xdotool groff-base desktop-file-utils file
-          dpkg-dev python3-pip python3-setuptools python3-wheel)
+          dpkg-dev python3-pip python3-setuptools python3-wheel libxml2-utils)
 scripts/apt-install.sh "${packages[@]}"
 
 build_dir=${BUILD_DIR:-build}

@@ -16,7 +16,7 @@ struct SubcommandName {
 constexpr SubcommandName kSubcommands[] = {
     {"ports", Subcommand::Ports},       {"detect", Subcommand::Detect},
     {"transfer", Subcommand::Transfer}, {"slave", Subcommand::Slave},
-    {"help", Subcommand::Help},
+    {"run", Subcommand::Run},           {"help", Subcommand::Help},
 };
 
 std::optional<int> parsePort(std::string_view text) {
@@ -104,7 +104,7 @@ ParsedCommandLine parseCommandLine(std::span<const std::string> arguments) {
     }
   }
   if (!known) {
-    return fail("\"" + first + "\" is not a command (ports, detect, transfer, slave, help)");
+    return fail("\"" + first + "\" is not a command (ports, detect, transfer, slave, run, help)");
   }
   const std::string command = first;
   std::vector<std::string> rest;
@@ -196,6 +196,25 @@ ParsedCommandLine parseCommandLine(std::span<const std::string> arguments) {
       line.SlaveResponse = *bytes;
     } else if (name == "--no-general-call" && line.Command == Subcommand::Slave) {
       line.GeneralCall = false;
+    } else if (name == "--repeat" && line.Command == Subcommand::Run) {
+      const std::optional<std::string> text = value();
+      const std::optional<unsigned long> count =
+          text ? parseNumber(*text, kMostRepeats) : std::nullopt;
+      if (!count || *count == 0) {
+        return fail(needsValue("a count, 1 to " + std::to_string(kMostRepeats)));
+      }
+      line.Run.Repeat = static_cast<std::uint32_t>(*count);
+    } else if ((name == "--save" || name == "--junit" || name == "--csv") &&
+               line.Command == Subcommand::Run) {
+      const std::optional<std::string> path = value();
+      if (!path || path->empty()) {
+        return fail(needsValue("a file name"));
+      }
+      (name == "--save"    ? line.Run.Save
+       : name == "--junit" ? line.Run.Junit
+                           : line.Run.Csv) = *path;
+    } else if (name == "--tap" && line.Command == Subcommand::Run) {
+      line.Run.Tap = true;
     } else if (name == "--") {
       rest.insert(rest.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                   arguments.end());
@@ -226,6 +245,13 @@ ParsedCommandLine parseCommandLine(std::span<const std::string> arguments) {
     }
     line.Messages = std::move(transfer.Messages);
     return parsed;
+  }
+  if (line.Command == Subcommand::Run) {
+    if (rest.empty()) {
+      return fail(command + ": the list file to run is missing");
+    }
+    line.Run.List = rest.front();
+    rest.erase(rest.begin());
   }
   if (!rest.empty()) {
     return fail(command + ": unexpected \"" + rest.front() + "\"");

@@ -14,7 +14,7 @@
 
 namespace tools {
 
-enum class Subcommand { Help, Version, Ports, Detect, Transfer, Slave };
+enum class Subcommand { Help, Version, Ports, Detect, Transfer, Slave, Run };
 
 // What the open of the link is given; what is not given keeps the library's default.
 struct LinkArguments {
@@ -26,6 +26,19 @@ struct LinkArguments {
   std::optional<std::uint32_t> ReplyTimeOut;
 };
 
+// What `run` is given besides the link.
+struct RunArguments {
+  std::string List;
+  std::uint32_t Repeat = 1;
+  std::optional<std::string> Save;  // the list with the bytes read
+  std::optional<std::string> Junit;
+  std::optional<std::string> Csv;
+  bool Tap = false;  // TAP on standard output, the summary on standard error
+};
+
+// `--repeat` runs a list at most this many times: every result is kept for the reports.
+inline constexpr std::uint32_t kMostRepeats = 1000000;
+
 struct CommandLine {
   Subcommand Command = Subcommand::Help;
   LinkArguments Link;
@@ -35,6 +48,7 @@ struct CommandLine {
   std::uint8_t SlaveAddress = 0;            // slave --address, 7-bit
   std::vector<std::uint8_t> SlaveResponse;  // slave --respond; empty: the library's 0xff
   bool GeneralCall = true;                  // slave --no-general-call
+  RunArguments Run;                         // run
 };
 
 struct ParsedCommandLine {

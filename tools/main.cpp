@@ -13,6 +13,7 @@
 
 #include "tools/command_line.h"
 #include "tools/output.h"
+#include "tools/run_command.h"
 #include "vtbus/vtbus.h"
 
 namespace {
@@ -272,6 +273,9 @@ int main(int argc, char** argv) {
       return runTransfer(line);
     case tools::Subcommand::Slave:
       return runSlave(line);
+    case tools::Subcommand::Run:
+      return tools::runList(
+          line.Run, [&line](VTBus** bus) { return openBus(line, bus); }, fail);
   }
   return kExitUsage;
 }

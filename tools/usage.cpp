@@ -15,6 +15,9 @@ Commands:
   slave --model M --port N --address A [--respond BYTES]
                                       answer as a slave at A and print every message
                                       another master writes, until interrupted
+  run --model M --port N LIST         send a list the Message Center saved (.iml), row by
+                                      row, and check every read row that holds bytes
+                                      against the bytes read; print what failed
   help                                this text
 
 Messages (transfer): wLENGTH@ADDRESS followed by LENGTH data bytes, or rLENGTH@ADDRESS.
@@ -42,13 +45,20 @@ Options:
   --respond BYTES    slave: what a read by another master gets, as "0x5a 0x5b" or
                      0x5a,0x5b (default 0xff)
   --no-general-call  slave: leave general calls unanswered
+  --repeat K         run: run the list K times (default 1)
+  --save FILE        run: write the list with the bytes read, as the Message Center
+                     saves it
+  --junit FILE       run: write a JUnit XML report, one test case per message and pass
+  --csv FILE         run: write one line per message and pass
+  --tap              run: print TAP instead of the summary, which goes to standard error
   --trace            print every byte on the serial line to standard error
   -h, --help         this text
   --version          the version
 
 Exit status: 0 when everything completed; 1 when the bus reported a fault (not
-acknowledged, arbitration lost, bus error, bus time-out, adapter still busy); 2 when the
-link could not be opened or was lost; 64 for a usage error.
+acknowledged, arbitration lost, bus error, bus time-out, adapter still busy), or run's check
+failed; 2 when the link could not be opened or was lost; 64 for a usage error, or a list that
+cannot be run.
 )";
 }
 

@@ -58,7 +58,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "(the 8-bit 0xa0 is 0x50)"},
         UsageCase{"SlaveResponseNotBytes",
                   {"slave", "-m", "qx", "-p", "3", "--address", "0x41", "--respond", "0x5a,zz"},
-                  "--respond needs bytes"}),
+                  "--respond needs bytes"},
+        UsageCase{"RunWithoutAList",
+                  {"run", "-m", "qx", "-p", "3"},
+                  "run: the list file to run is missing"},
+        UsageCase{"RunOfTwoLists",
+                  {"run", "-m", "qx", "-p", "3", "a.iml", "b.iml"},
+                  "run: unexpected \"b.iml\""},
+        UsageCase{"RunRepeatedNever",
+                  {"run", "-m", "qx", "-p", "3", "--repeat", "0", "a.iml"},
+                  "--repeat needs a count, 1 to 1000000"},
+        UsageCase{"RunReportWithoutItsFile",
+                  {"run", "-m", "qx", "-p", "3", "a.iml", "--junit"},
+                  "--junit needs a file name"},
+        UsageCase{"TapOfAnotherCommand",
+                  {"detect", "-m", "qx", "-p", "3", "--tap"},
+                  "detect: unknown option \"--tap\""}),
     platform::testing::caseName);
 
 TEST(CommandLine, TakesTheLinksOptionsInEitherForm) {
@@ -86,6 +101,22 @@ TEST(CommandLine, SlaveTakesItsAddressResponseAndGeneralCallChoice) {
   EXPECT_EQ(parsed.Line.SlaveAddress, 0x38);
   EXPECT_EQ(parsed.Line.SlaveResponse, (std::vector<std::uint8_t>{0x5A, 0x5B}));
   EXPECT_FALSE(parsed.Line.GeneralCall);
+}
+
+TEST(CommandLine, RunTakesItsListRepeatsAndReports) {
+  const ParsedCommandLine parsed =
+      parseCommandLine(Words{"run", "-m", "vantor", "-p", "3", "good.iml", "--repeat=5", "--save",
+                             "again.iml", "--junit", "report.xml", "--csv=run.csv", "--tap"});
+  ASSERT_EQ(parsed.Error, "");
+  const RunArguments& run = parsed.Line.Run;
+  EXPECT_EQ(parsed.Line.Command, Subcommand::Run);
+  EXPECT_EQ(run.List, "good.iml");
+  EXPECT_EQ(run.Repeat, 5u);
+  EXPECT_EQ(run.Save, "again.iml");
+  EXPECT_EQ(run.Junit, "report.xml");
+  EXPECT_EQ(run.Csv, "run.csv");
+  EXPECT_TRUE(run.Tap);
+  EXPECT_EQ(parseCommandLine(Words{"run", "-m", "qx", "-p", "3", "x.iml"}).Line.Run.Repeat, 1u);
 }
 
 TEST(CommandLine, BitRatesInHertzOrKilohertz) {
