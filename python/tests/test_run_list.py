@@ -44,11 +44,11 @@ def test_a_recorded_list_passes_and_fails_where_the_eeprom_differs(recorded, mod
                                                   b"48,65,6C,6C,6F,FF,FF,FF,")
     replayed = vantor.run_list(bus, good)
     assert replayed.passed and replayed.status == 0
-    assert [(r.row, r.repetition, r.read) for r in replayed] == [(1, 1, False), (2, 1, True)]
+    assert [(r.row, r.repetition, r.direction) for r in replayed] == [(1, 1, "W"), (2, 1, "R")]
     read = replayed[1]
     assert read.message == "[Start][xA0+R]...[stoP]"
     assert read.address == 0xA0 and read.stop
-    assert read.expected == read.got == b"Hello\xff\xff\xff"
+    assert read.expected == read.read == b"Hello\xff\xff\xff"
     assert read.outcome == (0, "ok", "") and read.outcome.passed
 
     assert sim.command("write A0 02 58").startswith("ok")  # the bus's other master
@@ -56,7 +56,7 @@ def test_a_recorded_list_passes_and_fails_where_the_eeprom_differs(recorded, mod
     assert changed.status == 1 and not changed.passed
     assert [r.outcome.code for r in changed] == [0, 910, 0, 910]
     assert changed[3].outcome.detail == "byte 3 read 58, expected 6C"
-    assert changed[3].got == b"He\x58lo\xff\xff\xff"
+    assert changed[3].read == b"He\x58lo\xff\xff\xff"
     assert changed.failures == [changed[1], changed[3]]
 
 
@@ -67,7 +67,7 @@ def test_a_fault_fails_its_message_with_its_code_and_the_list_goes_on(recorded, 
     run = vantor.run_list(bus, good)
     assert run[0].outcome[:2] == (277, "addressed slave not acknowledging")
     # The pointer was not set, so the read went on from where the last one ended.
-    assert run[1].outcome.code == 910 and run[1].got == b"\xff" * 8
+    assert run[1].outcome.code == 910 and run[1].read == b"\xff" * 8
     assert run.status == 1
 
 

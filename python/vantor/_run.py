@@ -11,15 +11,15 @@ from . import _native
 from ._errors import check as _check
 
 ListResult = collections.namedtuple(
-    "ListResult", "row repetition message address read stop sent expected got outcome time "
-                  "duration")
+    "ListResult", "row repetition message address direction stop sent expected read outcome "
+                  "time duration")
 ListResult.__doc__ = (
     "One message of one pass of a list: `row` and `repetition` from 1; `message` as the Message "
     "Center shows it going out (\"[Start][xA0+R]...[stoP]\"); `address` the list's 8-bit form "
-    "(0xa0 for the EEPROM at 0x50); `read` and `stop` as the row says; `sent` a write's bytes; "
-    "`expected` the bytes the list holds for a checked read, else None; `got` the bytes read; "
-    "`outcome` an Outcome; `time` when it was sent (seconds since the epoch, None when it was "
-    "not) and `duration` in seconds.")
+    "(0xa0 for the EEPROM at 0x50); `direction` \"W\" or \"R\" and `stop` as the row says; "
+    "`sent` a write's bytes; `expected` the bytes the list holds for a checked read, else None; "
+    "`read` the bytes read; `outcome` an Outcome; `time` when it was sent (seconds since the "
+    "epoch, None when it was not) and `duration` in seconds.")
 
 Outcome = collections.namedtuple("Outcome", "code text detail")
 Outcome.__doc__ = (
@@ -127,10 +127,10 @@ def _result_of(record):
     return ListResult(
         row=record.Row, repetition=record.Repetition,
         message=record.Message.decode(errors="replace"), address=record.Address,
-        read=bool(record.Read), stop=bool(record.Stop),
+        direction="R" if record.Read else "W", stop=bool(record.Stop),
         sent=data(record.Sent, record.SentLength),
         expected=data(record.Expected, record.ExpectedLength) if record.Checked else None,
-        got=data(record.Got, record.GotLength),
+        read=data(record.Got, record.GotLength),
         outcome=Outcome(record.Code, _native.library().VTBusCodeText(record.Code).decode(),
                         record.Detail.decode(errors="replace")),
         time=record.Time / 1e6 if record.Time else None, duration=record.Duration / 1000)

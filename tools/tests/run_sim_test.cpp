@@ -139,6 +139,12 @@ TEST_P(RecordReplayTest, ReplayOfTheMessageCentersListPassesAndSavesTheSameFile)
                          " at COM3: 3 messages\npassed: 3 messages, every check held\n");
   EXPECT_EQ(readFile(work("again.iml")), readFile(work("good.iml")))
       << "--save writes what the Message Center's AUTOSAVE wrote";
+  // From the sample itself, whose read holds placeholders, too.
+  const std::filesystem::path sample =
+      std::filesystem::path(VANTOR_SAMPLE_FOLDER) / "eeprom-write-read.iml";
+  std::filesystem::copy_file(sample, work("sample.iml"));
+  EXPECT_EQ(replay("sample.iml", {"--save", work("from-sample.iml").string()}).status, 0);
+  EXPECT_EQ(readFile(work("from-sample.iml")), readFile(work("good.iml")));
 
   const std::string junit = readFile(work("report.xml"));
   EXPECT_EQ(schemaProblems(work("report.xml")), "") << junit;
@@ -305,6 +311,12 @@ INSTANTIATE_TEST_SUITE_P(
                    kPort,
                    0,
                    "The file ends before \"End of Sequence\""},
+        EndingCase{"VersionOneList",
+                   "Orrin I2C Message List File V1\r\n$A0,W,$0000,00,\r\nEnd of Sequence\r\n",
+                   {},
+                   kPort,
+                   0,
+                   ""},
         EndingCase{"NoAdapter", kOneWrite, {}, 9, 2, "COM9"},
         EndingCase{"ReportThatCannotBeWritten",
                    kOneWrite,
