@@ -140,7 +140,9 @@ void TForm4::showDiagnosticGroup() {
 
 // Modeless, beside the dialog, which stays open.
 void TForm4::QuickStartClick() {
-  quickStart_->show();
+  if (quickStart_ != nullptr) {
+    quickStart_->show();
+  }
 }
 
 void TForm4::chooseModel(AdapterModel model, const shared::DiscoveryReport& report) {
@@ -216,7 +218,9 @@ void TForm4::IntMonitorClick() {
 }
 
 void TForm4::VarClkEditClick() {
-  varClockDialog_->showModal();  // it edits state_.VarClockControl
+  if (varClockDialog_ != nullptr) {
+    varClockDialog_->showModal();  // it edits state_.VarClockControl
+  }
   VarClkEdit.setText(varClockRateText(state_.VarClockControl));
 }
 
