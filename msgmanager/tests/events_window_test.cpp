@@ -127,8 +127,9 @@ TEST_F(WindowTest, AnInvalidArgumentGivesTheButtonsBackAndKeepsTheWatchdog) {
   w.MasterRxButton.click();
   ASSERT_FALSE(w.MasterRxButton.Enabled());
   pass(1000);
+  // As if the silent adapter said it, past its fault: the reader hands the reply over.
   const std::string reply = "/I89\r";
-  line().write(std::vector<std::uint8_t>(reply.begin(), reply.end()));  // the reader hands it over
+  adapter().toHost(std::vector<std::uint8_t>(reply.begin(), reply.end()));
   pass(1);
   EXPECT_EQ(events().back(), "**Invalid Command Argument**");
   EXPECT_TRUE(w.MasterRxButton.Enabled());
