@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
   {
     // A model on the command line: no chooser waits for a click.
     msgcenter::ProgramWindows windows({"VANTOR"});
-    msgcenter::TForm1& window = windows.Form1();
+    msgcenter::TForm1& window = windows.MainWindow();
     window.show();
     drainEvents();
     status = run(window, options, listFile, savedFile);

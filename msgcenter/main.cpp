@@ -35,9 +35,9 @@ int main(int argc, char** argv) {
 
   msgcenter::ProgramWindows windows(arguments);
   if (ui::backend().Name() == "headless") {
-    windows.Form1().runUnattended(std::cout);
+    windows.MainWindow().runUnattended(std::cout);
   }
   const int status = ui::Application().run();
-  windows.Form1().flushConsole();
+  windows.MainWindow().flushConsole();
   return status;
 }

@@ -35,9 +35,9 @@ int main(int argc, char** argv) {
 
   msgmanager::ProgramWindows windows;
   if (ui::backend().Name() == "headless") {
-    windows.Main().runUnattended(std::cout);
+    windows.MainWindow().runUnattended(std::cout);
   }
   const int status = ui::Application().run();
-  windows.Main().flushConsole();
+  windows.MainWindow().flushConsole();
   return status;
 }

@@ -1,7 +1,8 @@
-// The adapter's reports, one entry for both transports: the link library's event codes (by its
-// callback, or by message 2222 on the application's message hook) and the bytes the reader hands
-// over from an ASCII adapter, which the line assembler turns into response lines. Each report
-// writes its lines to the events pane and ends an operation or the link as its rule says.
+// The adapter's reports of both transports: the link library's event codes (by its callback, or
+// by message 2222 on the application's message hook) into HandleAdapterEvent, and the whole
+// reply lines of an ASCII adapter, which its link assembles, into HandleResponseLine. A reply
+// that stands for an event code joins the library's path there. Each report writes its lines to
+// the events pane and ends an operation or the link as its rule says.
 
 #include "msgmanager/main_window.h"
 #include "ui/application.h"
@@ -10,10 +11,6 @@
 namespace msgmanager {
 
 void TMain::HandleAdapterEvent(std::uint16_t value) {
-  if (asciiModelSelected()) {
-    State.Link->feed(static_cast<std::uint8_t>(value & 0xFF));
-    return;
-  }
   handleEventCode(value);
 }
 
@@ -24,7 +21,7 @@ void TMain::HandleResponseLine(const adapters::ResponseLine& line) {
   }
   switch (rule.Action) {
     case LineAction::Event:
-      handleEventCode(*rule.EventCode);
+      handleEventCode(*rule.EventCode, line.Text);
       return;
     case LineAction::LinkClosed:
     case LineAction::Overflow:
@@ -46,17 +43,17 @@ void TMain::HandleResponseLine(const adapters::ResponseLine& line) {
   }
 }
 
-void TMain::handleEventCode(std::uint16_t code) {
+void TMain::handleEventCode(std::uint16_t code, std::string_view asciiLine) {
   State.ResyncAttempt = 1;
-  const bool generalCall = asciiModelSelected() && State.Link->Assembler().LastLine().Token ==
-                                                       adapters::ResponseToken::GeneralCallReceived;
+  const bool generalCall =
+      adapters::classifyLine(asciiLine) == adapters::ResponseToken::GeneralCallReceived;
   const EventRule rule = eventRule(code, State.LastOperation, generalCall);
-  if (rule.ReportsTxByteCount && frameModelSelected()) {
+  if (rule.ReportsTxByteCount && !State.asciiLink()) {
     I2CGetStatus(&State.LinkRecord);
     AddEventLine(txBytesAcknowledgedLine(State.LinkRecord.MasterTxByteCount));
   }
   if (rule.FollowUp == EventFollowUp::MasterReceived) {
-    showReceivedData(ReceivedForm::Master);
+    showReceivedData(ReceivedForm::Master, asciiLine);
   }
   for (const std::string& text : rule.Lines) {
     AddEventLine(text);
@@ -90,7 +87,7 @@ void TMain::handleEventCode(std::uint16_t code) {
       stopRepeating();
       return;
     case EventFollowUp::SlaveReceived:
-      showReceivedData(ReceivedForm::Slave);
+      showReceivedData(ReceivedForm::Slave, asciiLine);
       return;
     case EventFollowUp::SlaveTransmitRequested:
       SlaveTransmit();
@@ -98,11 +95,10 @@ void TMain::handleEventCode(std::uint16_t code) {
   }
 }
 
-void TMain::showReceivedData(ReceivedForm form) {
+void TMain::showReceivedData(ReceivedForm form, std::string_view asciiLine) {
   std::size_t count = 0;
-  if (asciiModelSelected()) {
-    const std::vector<std::uint8_t> bytes =
-        adapters::receivedBytes(State.Link->Assembler().LastLine().Text);
+  if (State.asciiLink()) {
+    const std::vector<std::uint8_t> bytes = adapters::receivedBytes(asciiLine);
     count = std::min(bytes.size(), State.RxData.size());
     std::copy_n(bytes.begin(), count, State.RxData.begin());
   } else {

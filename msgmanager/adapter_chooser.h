@@ -9,11 +9,10 @@
 
 namespace msgmanager {
 
-class ProgramWindows;
-
 class TWelcomeForm : public shared::AdapterChooser {
  public:
-  explicit TWelcomeForm(ProgramWindows& windows);
+  // `mainWindow`: what a choice does on the main window.
+  explicit TWelcomeForm(MainWindow mainWindow);
 
   // The common controls are the shared chooser's.
   UI_FORM(AdapterChooser::form());

@@ -1,17 +1,13 @@
-#include "msgmanager/welcome_form.h"
+#include "msgmanager/adapter_chooser.h"
 
-#include "msgmanager/main_window.h"
-#include "msgmanager/program_windows.h"
+#include <utility>
 
 namespace msgmanager {
 
 using adapters::AdapterModel;
 
-TWelcomeForm::TWelcomeForm(ProgramWindows& windows)
-    : AdapterChooser("Vantor Message Manager",
-                     {.show = [&windows] { windows.Main().show(); },
-                      .selectModel = [&windows](AdapterModel m) { windows.Main().selectModel(m); },
-                      .close = [&windows] { windows.Main().close(); }}) {
+TWelcomeForm::TWelcomeForm(MainWindow mainWindow)
+    : AdapterChooser("Vantor Message Manager", std::move(mainWindow)) {
   BitBtn3.OnClick = [this] { choose(AdapterModel::Vantor); };
   BitBtn1.OnClick = [this] { choose(AdapterModel::VarClk); };
   VantorDUBitBtn.OnClick = [this] { choose(AdapterModel::VantorDU); };
