@@ -38,6 +38,19 @@ std::string localTime(WallTime at, bool withMilliseconds) {
   return result;
 }
 
+std::string printable(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x20 || code == 0x7F) {
+      out += "\\x" + lists::upperHex(code, 2);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string quoted(const std::string& text, char quote) {
   std::string out(1, quote);
   for (const char c : text) {

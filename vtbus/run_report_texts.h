@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vtbus/list_run.h"
@@ -13,6 +14,9 @@ namespace vtbus::reports {
 std::string byteText(const std::vector<std::uint8_t>& bytes);
 // "2024-05-02T14:03:07.512" in local time, or without the milliseconds.
 std::string localTime(WallTime at, bool withMilliseconds);
+// The text with its control characters written as "\xHH": a list file may hold any byte, and a
+// line of them must not drive the terminal the summary and TAP are read on.
+std::string printable(std::string_view text);
 // `text` between two `quote` characters, each one inside doubled: CSV's and YAML's quoting.
 std::string quoted(const std::string& text, char quote);
 // "0.012": seconds from milliseconds, as JUnit gives a time.

@@ -35,8 +35,8 @@ std::string differenceMarks(const std::vector<std::uint8_t>& expected,
 
 void describeFailure(const ListRun& run, const RunResult& result, std::string& out) {
   const RunRow& row = run.Rows()[static_cast<std::size_t>(result.Row)];
-  out += reports::messageName(run, result) + ": " + row.Text + "\n";
-  out += "  " + reports::outcomeText(result) + "\n";
+  out += reports::messageName(run, result) + ": " + reports::printable(row.Text) + "\n";
+  out += "  " + reports::printable(reports::outcomeText(result)) + "\n";
   if (row.Expected) {
     out += std::string(kExpectedLabel) + reports::byteText(*row.Expected) + "\n";
     if (result.SentAt && !result.Read.empty()) {
@@ -67,8 +67,8 @@ std::string uncheckedRows(const ListRun& run) {
 }  // namespace
 
 std::string summaryReport(const ListRun& run) {
-  std::string out = std::filesystem::path(run.Path()).filename().string() + " on " +
-                    run.ModelName() + " at COM" + std::to_string(run.Port()) + ": " +
+  std::string out = reports::printable(std::filesystem::path(run.Path()).filename().string()) +
+                    " on " + run.ModelName() + " at COM" + std::to_string(run.Port()) + ": " +
                     plural(static_cast<int>(run.Rows().size()), "message");
   if (run.Repetitions() > 1) {
     out += ", " + plural(run.Repetitions(), "repetition");
@@ -89,7 +89,8 @@ std::string summaryReport(const ListRun& run) {
            ", whose list holds only the FF placeholders of a read not yet sent\n";
   }
   if (firstNotRun != nullptr) {
-    out += plural(totals.NotRun, "message") + " not run: " + firstNotRun->Detail + "\n";
+    out += plural(totals.NotRun, "message") +
+           " not run: " + reports::printable(firstNotRun->Detail) + "\n";
   }
   if (totals.Failed == 0 && totals.NotRun == 0) {
     out += "passed: " + plural(totals.Messages, "message") + ", every check held\n";

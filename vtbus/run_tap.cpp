@@ -13,13 +13,13 @@ using reports::Verdict;
 
 // A single-quoted YAML scalar: nothing inside is special but the quote.
 std::string yamlText(const std::string& text) {
-  return reports::quoted(text, '\'');
+  return reports::quoted(reports::printable(text), '\'');
 }
 
 // The test point's description may hold no "#", which would start a directive.
 std::string description(const ListRun& run, const RunResult& result) {
   std::string text = reports::messageName(run, result) + ": " +
-                     run.Rows()[static_cast<std::size_t>(result.Row)].Text;
+                     reports::printable(run.Rows()[static_cast<std::size_t>(result.Row)].Text);
   for (char& c : text) {
     if (c == '#') {
       c = '_';
@@ -62,7 +62,7 @@ std::string tapReport(const ListRun& run) {
         out += "\n";
         break;
       case Verdict::NotRun:
-        out += "ok " + point + " # SKIP not run: " + result.Detail + "\n";
+        out += "ok " + point + " # SKIP not run: " + reports::printable(result.Detail) + "\n";
         break;
       case Verdict::Failed:
       case Verdict::LinkLost:

@@ -1,6 +1,7 @@
 // A list file is whatever the user picks: no bytes may crash the reader, reading in pieces must
-// give what reading at once gives, and a list loaded from any file must save and load again as
-// the same cells (an empty direction or stop cell comes back as a blank that means the same).
+// give what reading at once gives, a list loaded from any file must save and load again as the
+// same cells (an empty direction or stop cell comes back as a blank that means the same), and
+// every row it holds reads as a message a sender can decide on.
 
 #include <algorithm>
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "lists/list_file.h"
+#include "lists/list_message.h"
 
 namespace {
 
@@ -61,6 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(inPieces.Contents.EndOfSequence == loaded.Contents.EndOfSequence);
 
   for (const MessageRow& row : loaded.Contents.Rows) {
+    const lists::OutgoingMessage message = lists::readOutgoingMessage(row);
+    check(message.TransmitBytes.size() == message.Entries.size());
+    check(lists::messageText(message).starts_with("[Start][x" + row[lists::kAddressColumn]));
+    lists::unsendableReason(row, message, 0);
+    lists::delayTicksOf(row);
     check(row[lists::kAddressColumn].size() == 2);
     check(row[lists::kDirectionColumn].size() <= 1 && row[lists::kStopColumn].size() <= 1);
     check(row[lists::kDataColumn].size() <= lists::kMaxDataFieldV2);

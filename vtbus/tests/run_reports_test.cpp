@@ -211,5 +211,18 @@ TEST_F(RunReportTest, JunitEscapesWhatXmlCannotHoldAsItStands) {
       << junit;
 }
 
+TEST_F(RunReportTest, SummaryAndTapWriteControlCharactersAsHex) {
+  lists::ListFileReadResult read = lists::parseListFile(
+      crlfLines({"Orrin I2C Message List File V2", "$A0,W,Y,$0000,\x1b[,", "End of Sequence"}));
+  ListRun run("escape.iml", std::move(read.Contents));
+  run.send(bus_, 1, nullptr);
+  EXPECT_NE(summaryReport(run).find("row 1: [Start][xA0+W][\\x1B[][stoP]\n  row is no message "
+                                    "that can be sent (code 911): data byte 1 (\"\\x1B[\") is "
+                                    "not hexadecimal\n"),
+            std::string::npos)
+      << summaryReport(run);
+  EXPECT_EQ(tapReport(run).find('\x1b'), std::string::npos) << tapReport(run);
+}
+
 }  // namespace
 }  // namespace vtbus
