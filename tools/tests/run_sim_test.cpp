@@ -67,6 +67,45 @@ void writeFile(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+std::vector<std::string> runArguments(const std::string& model, int port,
+                                      const std::filesystem::path& list,
+                                      const std::vector<std::string>& more = {}) {
+  std::vector<std::string> arguments = {
+      "run", "--model", model, "--port", std::to_string(port), list.string()};
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+// A vantor started by the test, read to its end.
+ProgramRun finish(platform::testing::ChildProcess& child) {
+  ProgramRun run;
+  for (std::string line = child.line(kRunWait); !line.empty(); line = child.line(kRunWait)) {
+    run.out += line + "\n";
+  }
+  run.status = child.exitCode(kRunWait);
+  run.errors = child.errors();
+  return run;
+}
+
+ProgramRun runVantor(const std::vector<std::string>& arguments) {
+  platform::testing::ChildProcess child;
+  if (!child.spawn(VANTOR_PROGRAM, arguments)) {
+    ADD_FAILURE() << child.failure();
+    return {};
+  }
+  return finish(child);
+}
+
+// Waits until the simulator's EEPROM begins with `bytes` ("48 58"): a write of the running list
+// has reached it.
+void awaitEeprom(sim::testing::SimProcess& sim, const std::string& bytes) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (sim.command("eeprom").rfind("ok eeprom " + bytes + " ", 0) != 0) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the EEPROM never began " << bytes;
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+}
+
 class RecordReplayTest : public ::testing::TestWithParam<ModelCase> {
  protected:
   void SetUp() override {
@@ -89,26 +128,8 @@ class RecordReplayTest : public ::testing::TestWithParam<ModelCase> {
   }
 
   // `vantor run` to its end.
-  ProgramRun replay(const std::string& list, std::vector<std::string> more = {}) {
-    std::vector<std::string> arguments = {"run",
-                                          "--model",
-                                          GetParam().simModel,
-                                          "--port",
-                                          std::to_string(kPort),
-                                          work(list).string()};
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    platform::testing::ChildProcess child;
-    ProgramRun run;
-    if (!child.spawn(VANTOR_PROGRAM, arguments)) {
-      ADD_FAILURE() << child.failure();
-      return run;
-    }
-    for (std::string line = child.line(kRunWait); !line.empty(); line = child.line(kRunWait)) {
-      run.out += line + "\n";
-    }
-    run.status = child.exitCode(kRunWait);
-    run.errors = child.errors();
-    return run;
+  ProgramRun replay(const std::string& list, const std::vector<std::string>& more = {}) {
+    return runVantor(runArguments(GetParam().simModel, kPort, work(list), more));
   }
 
   // xmllint's verdict on a report against the JUnit schema: "" when it validates.
@@ -214,25 +235,18 @@ TEST_P(RecordReplayTest, ReplayFailsOnTheRowWhereTheBoardDiffers) {
   EXPECT_EQ(sim_.command("eeprom 00 00"), "ok eeprom 00 1");
   EXPECT_EQ(sim_.command("fault slow on 500"), "ok fault slow on");
   platform::testing::ChildProcess child;
-  ASSERT_TRUE(child.spawn(VANTOR_PROGRAM, {"run", "--model", GetParam().simModel, "--port",
-                                           std::to_string(kPort), work("good.iml").string()}))
+  ASSERT_TRUE(
+      child.spawn(VANTOR_PROGRAM, runArguments(GetParam().simModel, kPort, work("good.iml"))))
       << child.failure();
-  const auto written = [this] { return sim_.command("eeprom").rfind("ok eeprom 48 ", 0) == 0; };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (!written() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(milliseconds(1));
-  }
+  ASSERT_NO_FATAL_FAILURE(awaitEeprom(sim_, "48"));
   EXPECT_EQ(sim_.command("write A0 04 58"), "ok write A0 2");
-  std::string out;
-  for (std::string line = child.line(kRunWait); !line.empty(); line = child.line(kRunWait)) {
-    out += line + "\n";
-  }
-  EXPECT_EQ(child.exitCode(kRunWait), 1) << out << child.errors();
-  EXPECT_NE(out.find("row 3: [Start][xA0+R]...[stoP]\n"
-                     "  bytes read differ from the list's (code 910): byte 5 read 58, expected "
-                     "6F\n"),
+  run = finish(child);
+  EXPECT_EQ(run.status, 1) << run.out << run.errors;
+  EXPECT_NE(run.out.find("row 3: [Start][xA0+R]...[stoP]\n"
+                         "  bytes read differ from the list's (code 910): byte 5 read 58, "
+                         "expected 6F\n"),
             std::string::npos)
-      << out;
+      << run.out;
   EXPECT_EQ(sim_.command("fault slow off"), "ok fault slow off");
 }
 
@@ -275,17 +289,9 @@ TEST_P(RunEnding, SaysWhyOnStandardErrorAndByItsExitStatus) {
   if (!c.list.empty()) {
     writeFile(list, c.list);
   }
-  std::vector<std::string> arguments = {
-      "run", "--model", "vantor", "--port", std::to_string(c.port), list.string()};
-  arguments.insert(arguments.end(), c.more.begin(), c.more.end());
-  platform::testing::ChildProcess child;
-  ASSERT_TRUE(child.spawn(VANTOR_PROGRAM, arguments)) << child.failure();
-  std::string out;
-  for (std::string line = child.line(kRunWait); !line.empty(); line = child.line(kRunWait)) {
-    out += line + "\n";
-  }
-  EXPECT_EQ(child.exitCode(kRunWait), c.status) << out << child.errors();
-  EXPECT_NE(child.errors().find(c.error), std::string::npos) << child.errors();
+  const ProgramRun run = runVantor(runArguments("vantor", c.port, list, c.more));
+  EXPECT_EQ(run.status, c.status) << run.out << run.errors;
+  EXPECT_NE(run.errors.find(c.error), std::string::npos) << run.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -340,32 +346,24 @@ TEST(RunEnding, LostLinkEndsTheRunWithWhatDidNotRunReported) {
   // way.
   EXPECT_EQ(sim.command("fault slow on 500"), "ok fault slow on");
   platform::testing::ChildProcess child;
-  ASSERT_TRUE(
-      child.spawn(VANTOR_PROGRAM, {"run", "--model", "vantor", "--port", std::to_string(kPort),
-                                   (work.path() / "list.iml").string(), "--tap"}))
+  ASSERT_TRUE(child.spawn(VANTOR_PROGRAM,
+                          runArguments("vantor", kPort, work.path() / "list.iml", {"--tap"})))
       << child.failure();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (sim.command("eeprom").rfind("ok eeprom 48 58 ", 0) != 0 &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(milliseconds(1));
-  }
+  ASSERT_NO_FATAL_FAILURE(awaitEeprom(sim, "48 58"));
   EXPECT_EQ(sim.command("fault silence on"), "ok fault silence on");
-  std::string out;
-  for (std::string line = child.line(kRunWait); !line.empty(); line = child.line(kRunWait)) {
-    out += line + "\n";
-  }
-  EXPECT_EQ(child.exitCode(kRunWait), 2) << out << child.errors();
-  EXPECT_NE(out.find("ok 1 - row 1: "), std::string::npos) << out;
-  EXPECT_NE(out.find("not ok 2 - row 2: [Start][xA0+W][01][58][stoP]\n  ---\n  code: 274\n"),
+  const ProgramRun run = finish(child);
+  EXPECT_EQ(run.status, 2) << run.out << run.errors;
+  EXPECT_NE(run.out.find("ok 1 - row 1: "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("not ok 2 - row 2: [Start][xA0+W][01][58][stoP]\n  ---\n  code: 274\n"),
             std::string::npos)
-      << out;
-  EXPECT_NE(out.find("ok 3 - row 3: [Start][xA0+R]...[stoP] # SKIP not run: the link was lost "
-                     "before\n"),
+      << run.out;
+  EXPECT_NE(run.out.find("ok 3 - row 3: [Start][xA0+R]...[stoP] # SKIP not run: the link was "
+                         "lost before\n"),
             std::string::npos)
-      << out;
-  EXPECT_NE(child.errors().find("FAILED: 1 of 3 messages failed, 1 not run, 1 passed"),
+      << run.out;
+  EXPECT_NE(run.errors.find("FAILED: 1 of 3 messages failed, 1 not run, 1 passed"),
             std::string::npos)
-      << child.errors();
+      << run.errors;
 }
 
 }  // namespace
