@@ -39,6 +39,20 @@ std::optional<unsigned long> parseNumber(std::string_view text, unsigned long mo
   return value;
 }
 
+std::optional<std::uint8_t> parseAddress(std::string_view text, std::string& error) {
+  const std::optional<unsigned long> address = parseNumber(text, 0xFF);
+  if (!address) {
+    error = quoted(text) + " is not an address";
+    return std::nullopt;
+  }
+  if (*address > 0x7F) {
+    error = "addresses are 7-bit, 0x00 to 0x7f; the 8-bit address " + hexByte(*address) + " is " +
+            hexByte(*address >> 1U) + " here";
+    return std::nullopt;
+  }
+  return static_cast<std::uint8_t>(*address);
+}
+
 ParsedTransfer parseTransfer(std::span<const std::string> words) {
   ParsedTransfer parsed;
   const auto fail = [&parsed](std::string text) {
@@ -82,16 +96,12 @@ ParsedTransfer parseTransfer(std::span<const std::string> words) {
       }
       message.Address = *lastAddress;
     } else {
-      const std::string_view addressText = word.substr(atSign + 1);
-      const std::optional<unsigned long> address = parseNumber(addressText, 0xFF);
+      std::string error;
+      const std::optional<std::uint8_t> address = parseAddress(word.substr(atSign + 1), error);
       if (!address) {
-        return fail(quoted(word) + ": " + quoted(addressText) + " is not an address");
+        return fail(quoted(word) + ": " + error);
       }
-      if (*address > 0x7F) {
-        return fail(quoted(word) + ": addresses are 7-bit, 0x00 to 0x7f; the 8-bit address " +
-                    hexByte(*address) + " is " + hexByte(*address >> 1U) + " here");
-      }
-      message.Address = static_cast<std::uint8_t>(*address);
+      message.Address = *address;
     }
     lastAddress = message.Address;
     if (!message.Read) {
