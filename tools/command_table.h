@@ -1,16 +1,47 @@
 #pragma once
-// The commands of `vantor` and their options, as one table: the parser, the help of each
-// command and the manual page's check read it. A new command is a row of commandSpecs() that
-// lists its options and names the function that takes its arguments; a new option is a row of
-// optionSpecs().
+// The commands of `vantor` and their options, as one table, and what a command line holds once
+// read: the parser (command_line.h), the help of each command, the shell completion's test and
+// the manual page's check read it. A new command is a row of commandSpecs() that lists its
+// options and names the function that takes its words; a new option is a row of optionSpecs().
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "tools/command_line.h"
+#include "tools/register_syntax.h"
+#include "tools/transfer_syntax.h"
 
 namespace tools {
+
+enum class Subcommand { Help, Version, Ports, Detect, Transfer, Get, Set, Dump, Slave };
+
+// What the open of the link is given; what is not given keeps the library's default.
+struct LinkArguments {
+  std::string Model;
+  int Port = 0;
+  std::optional<std::uint32_t> BitRate;  // Hz
+  std::optional<std::int32_t> BusTimeOut;
+  std::optional<std::uint32_t> BaudRate;
+  std::optional<std::uint32_t> ReplyTimeOut;
+};
+
+struct CommandLine {
+  Subcommand Command = Subcommand::Help;
+  std::optional<Subcommand> HelpFor;  // help: the command whose options are asked for
+  LinkArguments Link;
+  bool Trace = false;
+  bool Json = false;
+  bool ReadProbe = false;                    // detect --read
+  std::vector<TransferMessage> Messages;     // transfer
+  RegisterRequest Register;                  // get, set, dump
+  std::optional<RegisterRange> Range;        // dump --range
+  std::optional<std::uint8_t> SlaveAddress;  // slave --address, 7-bit
+  std::vector<std::uint8_t> SlaveResponse;   // slave --respond; empty: the library's 0xff
+  bool GeneralCall = true;                   // slave --no-general-call
+};
 
 enum class OptionId {
   Help,

@@ -110,10 +110,14 @@ std::string valueText(std::uint16_t value, bool word) {
   return text;
 }
 
+std::string hexByte(unsigned value) {
+  return "0x" + hex2(value);
+}
+
 std::string byteLine(std::span<const std::uint8_t> bytes) {
   std::string line;
   for (const std::uint8_t byte : bytes) {
-    line += (line.empty() ? "0x" : " 0x") + hex2(byte);
+    line += (line.empty() ? "" : " ") + hexByte(byte);
   }
   return line;
 }

@@ -38,6 +38,9 @@ std::string wordDumpRow(std::uint8_t rowStart, std::span<const DumpCell, 8> cell
 // A register's value as get prints it: "0x48", or a word "0x6548".
 std::string valueText(std::uint16_t value, bool word);
 
+// "0x50": an address, a register or a byte as the messages of the tool write them.
+std::string hexByte(unsigned value);
+
 // "0x48 0x69"
 std::string byteLine(std::span<const std::uint8_t> bytes);
 

@@ -15,12 +15,6 @@ namespace tools {
 
 namespace {
 
-std::string hexByte(unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%02x", value & 0xFFU);
-  return text;
-}
-
 // What a dump read: the value of each register of the range, or none.
 struct DumpResult {
   RegisterRange Range;

@@ -1,8 +1,9 @@
 #include "tools/transfer_syntax.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
+
+#include "tools/output.h"
 
 namespace tools {
 
@@ -15,12 +16,6 @@ bool isMessageWord(std::string_view word) {
 
 std::string quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
-}
-
-std::string hexByte(unsigned long value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%02lx", value);
-  return text;
 }
 
 }  // namespace
@@ -46,8 +41,9 @@ std::optional<std::uint8_t> parseAddress(std::string_view text, std::string& err
     return std::nullopt;
   }
   if (*address > 0x7F) {
-    error = "addresses are 7-bit, 0x00 to 0x7f; the 8-bit address " + hexByte(*address) + " is " +
-            hexByte(*address >> 1U) + " here";
+    error = "addresses are 7-bit, 0x00 to 0x7f; the 8-bit address " +
+            hexByte(static_cast<unsigned>(*address)) + " is " +
+            hexByte(static_cast<unsigned>(*address >> 1U)) + " here";
     return std::nullopt;
   }
   return static_cast<std::uint8_t>(*address);

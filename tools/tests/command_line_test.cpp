@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/testing/case_name.h"
+#include "tools/option_values.h"
 
 namespace tools {
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/testing/case_name.h"
+#include "tools/tests/messages.h"
 
 namespace tools {
 namespace {
@@ -14,13 +15,8 @@ using Words = std::vector<std::string>;
 using Bytes = std::vector<std::uint8_t>;
 using Parser = std::string (*)(std::span<const std::string>, RegisterRequest&);
 
-TransferMessage w(std::uint8_t address, Bytes bytes) {
-  const std::size_t length = bytes.size();
-  return {.Read = false, .Address = address, .Length = length, .Bytes = std::move(bytes)};
-}
-TransferMessage r(std::uint8_t address, std::size_t length) {
-  return {.Read = true, .Address = address, .Length = length};
-}
+using tools::testing::r;
+using tools::testing::w;
 
 struct AccessCase {
   std::string name;
