@@ -331,6 +331,23 @@ TEST_F(VantorTest, JsonOutputIsOneObjectOnOneLine) {
       << ports.lines[0];
 }
 
+// As the Linux dump does: a register whose read ends in a bus fault is marked, the others are
+// still read, and the exit status says that not all of them were.
+TEST_F(VantorTest, ADumpGoesPastARegisterThatDoesNotRead) {
+  sim::testing::SimProcess sim;
+  ASSERT_TRUE(sim.start({.model = "qx", .port = kPort})) << sim.failure();
+  ASSERT_EQ(sim.command("eeprom 00 48 69 21"), "ok eeprom 00 3");
+  ASSERT_EQ(sim.command("fault bus-error once"), "ok fault bus-error once");
+  const ProgramRun dump = runVantor(linkArguments("dump", "qx", {"-r", "0-2", "0x50"}));
+  EXPECT_EQ(dump.status, 1);
+  EXPECT_EQ(dump.lines,
+            (Lines{"     0  1  2  3  4  5  6  7  8  9  a  b  c  d  e  f    0123456789abcdef",
+                   "00: XX 69 21                                           Xi!"}));
+  EXPECT_EQ(dump.errors,
+            "vantor: 1 of 3 registers of 0x50 could not be read; the first: 0x00, w1@0x50: bus "
+            "error (code 276)\n");
+}
+
 // A script's output that cannot be written is a failure, not a success.
 TEST_F(VantorTest, OutputLostToAFullDiskExits1) {
   sim::testing::SimProcess sim;
