@@ -203,6 +203,9 @@ for example in "$docs"/examples/*; do
 done
 with_sim "$docs/examples/eeprom_dump.sh" vantor 3 | tee "$work/dump.txt"
 [ "$(wc -l <"$work/dump.txt")" -eq 16 ] || fail "eeprom_dump.sh printed no 16 lines"
+# The Python scripts run by "env python3", which must be Debian's, the one python3-vantor is for.
+PATH=/usr/bin:$PATH with_sim "$docs/examples/io_poll.py" vantor 3 1.5 | tee "$work/poll.txt"
+grep -q 'pins 11111111' "$work/poll.txt" || fail "io_poll.py did not read the I/O port's pins"
 
 step "msgcenter sends $docs/samples/eeprom-write-read.iml to vantor-sim, without a window"
 status=0
