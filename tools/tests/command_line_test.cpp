@@ -192,7 +192,7 @@ TEST(CommandLine, BitRatesInHertzOrKilohertz) {
 
 // Scripts reach for the Linux tools' 7-bit form; the programs show the 8-bit one.
 TEST(CommandLine, TheHelpSaysWhichAddressFormIsMeant) {
-  const std::string_view text = usageText();
+  const std::string text = usageText();
   EXPECT_NE(text.find("Addresses are 7-bit, 0x00 to 0x7f"), std::string::npos);
   EXPECT_NE(text.find("their A0 (the EEPROM) is\n0x50 here"), std::string::npos);
 }
