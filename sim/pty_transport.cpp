@@ -169,12 +169,12 @@ int servePty(Adapter& adapter, const PtyServeOptions& options, std::FILE* out, s
     std::fprintf(err,
                  "vantor-sim: VANTOR_PORT_DIR is not set; it names the folder in which "
                  "the simulator publishes its port as COMn\n");
-    return 2;
+    return kUsageExitCode;
   }
   const fs::path portPath = platform::portDevicePath(options.portNumber);
   if (portPath.empty()) {
     std::fprintf(err, "vantor-sim: port %d has no device name\n", options.portNumber);
-    return 2;
+    return kUsageExitCode;
   }
 
   platform::PseudoTerminal pty;

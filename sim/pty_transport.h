@@ -22,6 +22,10 @@ struct PtyServeOptions {
   std::string usbSerial;
 };
 
+// The exit code of a wrong command line or a missing VANTOR_PORT_DIR, the usage status of the
+// suite's other command-line tools (EX_USAGE).
+inline constexpr int kUsageExitCode = 64;
+
 // Prints "ready COMn" once the port exists, then one result line per command and the adapter's
 // notices, on `out`; problems go to `err`. Returns the process exit code.
 int servePty(Adapter& adapter, const PtyServeOptions& options, std::FILE* out, std::FILE* err);

@@ -83,6 +83,37 @@ void copyText(char (&field)[N], const std::string& text) {
   field[n] = '\0';
 }
 
+VTBusPort portRecord(const vtbus::PortEntry& entry) {
+  VTBusPort port{};
+  port.Number = entry.Number;
+  copyText(port.Device, entry.Device);
+  copyText(port.Target, entry.Target);
+  copyText(port.SerialNumber, entry.SerialNumber);
+  if (entry.Model) {
+    copyText(port.Model, std::string(vtbus::shortName(*entry.Model)));
+  }
+  return port;
+}
+
+// The checks and the search both port lists share; 0 when `entries` holds the ports.
+int listPortsFor(const char* model, const void* records, size_t maxRecords, size_t* count,
+                 std::vector<vtbus::PortEntry>& entries) {
+  if (count == nullptr || (records == nullptr && maxRecords > 0)) {
+    return refuse(VTBUS_ERR_NULL_POINTER, "no count or no port records given");
+  }
+  *count = 0;
+  std::optional<adapters::AdapterModel> named;
+  if (model != nullptr) {
+    named = vtbus::modelNamed(model);
+    if (!named) {
+      return refuse(VTBUS_ERR_MODEL,
+                    "no model named \"" + std::string(model) + "\"; models: " + modelList());
+    }
+  }
+  entries = vtbus::listPorts(named);
+  return VTBUS_OK;
+}
+
 }  // namespace
 
 extern "C" {
@@ -270,29 +301,32 @@ int VTBusWaitSlave(VTBus* Bus, int TimeOutMs, VTBusSlaveEvent* Event, void* Data
 
 int VTBusFindPorts(const char* Model, VTBusPort* Ports, size_t MaxPorts, size_t* Count) {
   return guarded([&] {
-    if (Count == nullptr || (Ports == nullptr && MaxPorts > 0)) {
-      return refuse(VTBUS_ERR_NULL_POINTER, "no count or no port records given");
+    std::vector<vtbus::PortEntry> entries;
+    if (const int refused = listPortsFor(Model, Ports, MaxPorts, Count, entries)) {
+      return refused;
     }
-    *Count = 0;
-    std::optional<adapters::AdapterModel> model;
-    if (Model != nullptr) {
-      model = vtbus::modelNamed(Model);
-      if (!model) {
-        return refuse(VTBUS_ERR_MODEL,
-                      "no model named \"" + std::string(Model) + "\"; models: " + modelList());
-      }
-    }
-    const std::vector<vtbus::PortEntry> entries = vtbus::findPorts(model);
+    std::erase_if(entries, [](const vtbus::PortEntry& entry) { return entry.Error != 0; });
     for (std::size_t i = 0; i < entries.size() && i < MaxPorts; ++i) {
-      VTBusPort& port = Ports[i];
-      port = VTBusPort{};
-      port.Number = entries[i].Number;
-      copyText(port.Device, entries[i].Device);
-      copyText(port.Target, entries[i].Target);
-      copyText(port.SerialNumber, entries[i].SerialNumber);
-      if (entries[i].Model) {
-        copyText(port.Model, std::string(vtbus::shortName(*entries[i].Model)));
-      }
+      Ports[i] = portRecord(entries[i]);
+    }
+    *Count = entries.size();
+    return report(Outcome::success());
+  });
+}
+
+int VTBusListPorts(const char* Model, VTBusPortState* Ports, size_t MaxPorts, size_t* Count) {
+  return guarded([&] {
+    std::vector<vtbus::PortEntry> entries;
+    if (const int refused = listPortsFor(Model, Ports, MaxPorts, Count, entries)) {
+      return refused;
+    }
+    for (std::size_t i = 0; i < entries.size() && i < MaxPorts; ++i) {
+      VTBusPortState& state = Ports[i];
+      state = VTBusPortState{};
+      state.Port = portRecord(entries[i]);
+      state.Error = entries[i].Error;
+      copyText(state.Reason, entries[i].Reason);
+      copyText(state.Hint, entries[i].Hint);
     }
     *Count = entries.size();
     return report(Outcome::success());

@@ -131,6 +131,15 @@ typedef struct VTBusPort {
   char Model[32];        /* USB adapters: the model's name ("lx"); else "" */
 } VTBusPort;
 
+/* A port that exists, and whether it can be opened: VTBusListPorts. */
+typedef struct VTBusPortState {
+  VTBusPort Port;
+  int32_t Error;    /* 0: the port opens; else the errno value of its open (EACCES, EBUSY, ...) */
+  char Reason[128]; /* why it cannot be opened ("Permission denied"); "" when it opens */
+  char Hint[256];   /* what the user can do about it ("add yourself to the group dialout: ..."),
+                       or "" */
+} VTBusPortState;
+
 typedef struct VTBusModelInfo {
   const char* Name;    /* "qx" */
   const char* Caption; /* "Vantor/QX" */
@@ -171,6 +180,12 @@ VTBUS_API int VTBusWaitSlave(VTBus* Bus, int TimeOutMs, VTBusSlaveEvent* Event, 
 /* The ports a model can be used on (Model NULL: every port that opens), in port order; at most
    MaxPorts are stored, *Count receives how many there are. */
 VTBUS_API int VTBusFindPorts(const char* Model, VTBusPort* Ports, size_t MaxPorts, size_t* Count);
+/* Every port that exists for a model (Model NULL: every port), whether it opens or not, in
+   port order: a port the user may not open is there with its reason and the way to it. Ports
+   the kernel names but has no hardware for are left out. At most MaxPorts are stored, *Count
+   receives how many there are. */
+VTBUS_API int VTBusListPorts(const char* Model, VTBusPortState* Ports, size_t MaxPorts,
+                             size_t* Count);
 /* The models in a fixed order, Index from 0; VTBUS_ERR_MODEL past the last. */
 VTBUS_API int VTBusGetModel(size_t Index, VTBusModelInfo* Info);
 

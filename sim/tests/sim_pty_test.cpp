@@ -180,7 +180,7 @@ struct RefusalCase {
 
 class SimulatorRefuses : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(SimulatorRefuses, WithExitCodeTwoAndAReason) {
+TEST_P(SimulatorRefuses, WithTheUsageExitCodeAndAReason) {
   platform::testing::PortFolder ports;
   std::optional<platform::testing::EnvGuard> noPortDir;
   if (!GetParam().portDir) {
@@ -188,7 +188,7 @@ TEST_P(SimulatorRefuses, WithExitCodeTwoAndAReason) {
   }
   SimProcess sim;
   ASSERT_TRUE(sim.spawn(GetParam().args)) << sim.failure();
-  EXPECT_EQ(sim.exitCode(), 2);
+  EXPECT_EQ(sim.exitCode(), 64);
   EXPECT_NE(sim.errors().find(GetParam().message), std::string::npos);
   EXPECT_TRUE(fs::is_empty(ports.portDir()));
 }
