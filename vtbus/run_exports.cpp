@@ -23,10 +23,8 @@ struct VTBusRun {
 namespace {
 
 using vtbus::Outcome;
-using vtbus::c::checkBus;
-using vtbus::c::guarded;
-using vtbus::c::refuse;
-using vtbus::c::report;
+// The guard, the refusal and the report every export has.
+using namespace vtbus::c;
 
 std::string withStatus(std::string_view text, const platform::Status& status) {
   return status.ok() ? std::string(text) : std::string(text) + ": " + status.text();
