@@ -111,20 +111,22 @@ int ListRun::send(Bus& bus, int repeat, const ResultHandler& each) {
   for (int repetition = 0; repetition < repeat; ++repetition) {
     for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
       results_.push_back(sendRow(bus, row, repetition));
-      const RunResult& result = results_.back();
-      failed = failed || !result.passed();
-      const bool goOn = !each || each(result);
-      if (codeClass(result.Code) == CodeClass::Link) {
-        notRunFrom(results_.size(), VTBUS_ERR_NOT_RUN, "the link was lost before");
-        return result.Code;
+      // What the rest of the pass needs of the result, taken before the results grow.
+      const int code = results_.back().Code;
+      const bool sent = results_.back().SentAt.has_value();
+      failed = failed || code != VTBUS_OK;
+      const bool goOn = !each || each(results_.back());
+      if (codeClass(code) == CodeClass::Link) {
+        notRunFrom(results_.size(), "the link was lost before");
+        return code;
       }
       if (!goOn) {
-        notRunFrom(results_.size(), VTBUS_ERR_NOT_RUN, "the run was stopped before");
+        notRunFrom(results_.size(), "the run was stopped before");
         return VTBUS_ERR_NOT_RUN;
       }
       const bool last = repetition + 1 == repeat && row + 1 == static_cast<int>(rows_.size());
       const std::uint32_t ticks = lists::delayTicksOf(cells_[static_cast<std::size_t>(row)]);
-      if (result.SentAt && ticks > 0 && !last) {
+      if (sent && ticks > 0 && !last) {
         // The loop runs meanwhile, so the adapter's reports keep coming during the pause.
         platform::Loop::current().runUntil([] { return false; },
                                            platform::Millis{ticks} * lists::kDelayTickMs);
@@ -186,14 +188,14 @@ RunResult ListRun::checkRead(const RunRow& row, RunResult result) const {
   return result;
 }
 
-void ListRun::notRunFrom(std::size_t first, int code, const std::string& why) {
+void ListRun::notRunFrom(std::size_t first, const std::string& why) {
   const std::size_t perPass = rows_.size();
   for (std::size_t index = first; index < perPass * static_cast<std::size_t>(repetitions_);
        ++index) {
     RunResult result;
     result.Row = static_cast<int>(index % perPass);
     result.Repetition = static_cast<int>(index / perPass);
-    result.Code = code;
+    result.Code = VTBUS_ERR_NOT_RUN;
     result.Detail = why;
     results_.push_back(std::move(result));
   }

@@ -81,7 +81,8 @@ class ListRun {
  private:
   RunResult sendRow(Bus& bus, int row, int repetition);
   RunResult checkRead(const RunRow& row, RunResult result) const;
-  void notRunFrom(std::size_t first, int code, const std::string& why);
+  // Every message from the result at index `first` on is reported as not run, for `why`.
+  void notRunFrom(std::size_t first, const std::string& why);
 
   std::string path_;
   lists::ListFileContents contents_;
