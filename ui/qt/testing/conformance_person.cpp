@@ -29,8 +29,8 @@ constexpr int kStepGapMs = 20;
 constexpr int kRetryMs = 5;
 // A step's window or control must show within this many retries.
 constexpr int kMaxRetries = 400;
-// A window takes the keyboard within this, unless a modal form keeps it from having it.
-constexpr int kActivationMs = 200;
+// A window takes the keyboard within this many retries, unless a modal form keeps it from it.
+constexpr int kActivationRetries = 40;
 
 struct QtKey {
   Qt::Key key;
@@ -145,7 +145,18 @@ bool QtPerson::ready(const Step& step) {
     case Act::Click:
     case Act::DoubleClick: {
       const std::optional<ScreenSpot> spot = findSpot(screenSpots(backend_), step.target);
-      return spot && spot->Enabled && windowNamed(step.target) != nullptr;
+      QWindow* window = windowNamed(step.target);
+      if (!spot || !spot->Enabled || window == nullptr) {
+        return false;
+      }
+      // A press on a window that does not have the keyboard gives it the keyboard first, as the
+      // window system does (Qt's X11 platform asks for it on every such press); the offscreen
+      // platform has no one to do that. A modal form may keep the window from having it.
+      if (QGuiApplication::focusWindow() != window && waits_ < kActivationRetries) {
+        window->requestActivate();
+        return false;
+      }
+      return true;
     }
     case Act::Keys:
     case Act::Type:
@@ -237,17 +248,6 @@ void QtPerson::clickAt(const std::string& key, bool twice) {
   if (!spot || window == nullptr) {
     problem("nothing to click at " + key);
     return;
-  }
-  // A press on a window that does not have the keyboard gives it the keyboard first, as the
-  // window system does (Qt's X11 platform asks for it on every such press); the offscreen
-  // platform has no one to do that.
-  if (QGuiApplication::focusWindow() != window) {
-    window->requestActivate();
-    QElapsedTimer clock;
-    clock.start();
-    while (QGuiApplication::focusWindow() != window && clock.elapsed() < kActivationMs) {
-      QApplication::processEvents(QEventLoop::AllEvents, kRetryMs);
-    }
   }
   const QPoint at = window->mapFromGlobal(QPoint(spot->centerX(), spot->centerY()));
   if (twice) {

@@ -76,7 +76,7 @@ QImage imageFromXwd(const std::string& dump) {
   const int height = static_cast<int>(field(5));
   const bool mostSignificantFirst = field(7) == 1;
   const std::uint32_t bytesPerLine = field(12);
-  const std::uint32_t masks[3] = {field(13), field(14), field(15)};
+  const std::uint32_t masks[3] = {field(14), field(15), field(16)};
   const std::uint32_t colours = field(19);
   const std::size_t pixels = headerSize + colours * 12;
   if (dump.size() < pixels + static_cast<std::size_t>(bytesPerLine) * height) {
