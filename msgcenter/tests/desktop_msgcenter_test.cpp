@@ -175,13 +175,7 @@ TEST_F(MsgCenterDesktopTest, UserPathQuickStartFromTheEditorScrollsAndCloses) {
   ASSERT_TRUE(chooseModel("BitBtn3")) << desktop_.failure();
   ASSERT_TRUE(desktop_.doubleClick("Form1.MsgStrGrid[1,0]")) << desktop_.failure();
   ASSERT_TRUE(desktop_.click("EditMsgDlg.Button1")) << desktop_.failure();
-  ASSERT_TRUE(desktop_.waitForSpot("Form4.Memo1[scroll]", [](const ui::qt::ScreenSpot& spot) {
-    return spot.Text.starts_with("0/");
-  })) << desktop_.failure();
-  ASSERT_TRUE(desktop_.turnWheel("Form4.Memo1", 3)) << desktop_.failure();
-  EXPECT_TRUE(desktop_.waitForSpot("Form4.Memo1[scroll]", [](const ui::qt::ScreenSpot& spot) {
-    return !spot.Text.starts_with("0/");
-  })) << desktop_.failure();
+  EXPECT_TRUE(desktop_.scrollDown("Form4.Memo1")) << desktop_.failure();
   ASSERT_TRUE(desktop_.click("Form4.OKButton")) << desktop_.failure();
   EXPECT_TRUE(desktop_.waitForGone("Form4")) << desktop_.failure();
   EXPECT_TRUE(desktop_.waitForSpot("EditMsgDlg.VisibleOKBtn")) << desktop_.failure();
@@ -199,15 +193,10 @@ TEST_F(MsgCenterDesktopTest, UserPathTheWindowsCarryTheProgramsClassAndIcon) {
   EXPECT_EQ(desktop_.windowProperty(kTitle, "WM_CLASS"), "\"msgcenter\", \"msgcenter\"");
   const std::optional<std::string> icon = desktop_.windowProperty(kTitle, "_NET_WM_ICON");
   EXPECT_NE(icon.value_or("").find("Icon (64 x 64)"), std::string::npos) << icon.value_or("none");
-  std::ifstream entry(
-      ui::qt::testing::DesktopSession::desktopEntryUnderTest(MSGCENTER_DESKTOP_ENTRY));
-  std::string wmClass;
-  for (std::string line; std::getline(entry, line);) {
-    if (line.starts_with("StartupWMClass=")) {
-      wmClass = line.substr(line.find('=') + 1);
-    }
-  }
-  EXPECT_EQ(wmClass, "msgcenter");
+  using ui::qt::testing::DesktopSession;
+  EXPECT_EQ(DesktopSession::desktopEntryValue(
+                DesktopSession::desktopEntryUnderTest(MSGCENTER_DESKTOP_ENTRY), "StartupWMClass"),
+            "msgcenter");
   ASSERT_TRUE(chooseModel("BitBtn3")) << desktop_.failure();
   ASSERT_TRUE(exitByMenu()) << desktop_.failure();
   EXPECT_EQ(desktop_.waitForExit(), 0) << desktop_.ProgramErrors();

@@ -15,7 +15,6 @@
 #include <QImage>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <regex>
@@ -371,13 +370,7 @@ TEST_F(MsgManagerDesktop, UserPathQuickStartFromTheSetupDialogScrollsAndCloses) 
   ASSERT_TRUE(chooseModel("BitBtn3")) << desktop_.failure();
   ASSERT_TRUE(desktop_.click("Main.OpenButton")) << desktop_.failure();
   ASSERT_TRUE(desktop_.click("Form4.QuickStart")) << desktop_.failure();
-  ASSERT_TRUE(desktop_.waitForSpot("Form7.Memo1[scroll]", [](const ScreenSpot& spot) {
-    return spot.Text.starts_with("0/");
-  })) << desktop_.failure();
-  ASSERT_TRUE(desktop_.turnWheel("Form7.Memo1", 3)) << desktop_.failure();
-  EXPECT_TRUE(desktop_.waitForSpot("Form7.Memo1[scroll]", [](const ScreenSpot& spot) {
-    return !spot.Text.starts_with("0/");
-  })) << desktop_.failure();
+  EXPECT_TRUE(desktop_.scrollDown("Form7.Memo1")) << desktop_.failure();
   ASSERT_TRUE(desktop_.click("Form7.OKButton")) << desktop_.failure();
   EXPECT_TRUE(desktop_.waitForGone("Form7")) << desktop_.failure();
   EXPECT_TRUE(desktop_.waitForSpot("Form4.OKBitBtn")) << desktop_.failure();
@@ -473,16 +466,10 @@ TEST_F(MsgManagerDesktop, UserPathTheWindowsCarryTheProgramsClassAndIcon) {
   EXPECT_EQ(desktop_.windowProperty(kTitle, "WM_CLASS"), "\"msgmanager\", \"msgmanager\"");
   const std::optional<std::string> icon = desktop_.windowProperty(kTitle, "_NET_WM_ICON");
   EXPECT_NE(icon.value_or("").find("Icon (64 x 64)"), std::string::npos) << icon.value_or("none");
-  std::ifstream entry(
-      ui::qt::testing::DesktopSession::desktopEntryUnderTest(MSGMANAGER_DESKTOP_ENTRY));
-  std::string line;
-  std::string wmClass;
-  while (std::getline(entry, line)) {
-    if (line.starts_with("StartupWMClass=")) {
-      wmClass = line.substr(line.find('=') + 1);
-    }
-  }
-  EXPECT_EQ(wmClass, "msgmanager");
+  using ui::qt::testing::DesktopSession;
+  EXPECT_EQ(DesktopSession::desktopEntryValue(
+                DesktopSession::desktopEntryUnderTest(MSGMANAGER_DESKTOP_ENTRY), "StartupWMClass"),
+            "msgmanager");
   ASSERT_TRUE(chooseModel("BitBtn3")) << desktop_.failure();
   ASSERT_TRUE(exitByMenu()) << desktop_.failure();
   EXPECT_EQ(desktop_.waitForExit(), 0) << desktop_.ProgramErrors();

@@ -476,6 +476,23 @@ std::string DesktopSession::desktopEntryUnderTest(const std::string& source) {
       .string();
 }
 
+std::string DesktopSession::desktopEntryValue(const std::string& entry, const std::string& key) {
+  std::ifstream file(entry);
+  for (std::string line; std::getline(file, line);) {
+    if (line.starts_with(key + "=")) {
+      return line.substr(key.size() + 1);
+    }
+  }
+  return "";
+}
+
+bool DesktopSession::scrollDown(const std::string& memo) {
+  const std::string scroll = memo + "[scroll]";
+  const auto atTop = [](const ScreenSpot& spot) { return spot.Text.starts_with("0/"); };
+  return waitForSpot(scroll, atTop) && turnWheel(memo, 3) &&
+         waitForSpot(scroll, [&](const ScreenSpot& spot) { return !atTop(spot); });
+}
+
 bool DesktopSession::pressKeys(const std::vector<std::string>& keys) {
   std::vector<std::string> args{"key", "--delay", std::to_string(kKeyGapMs)};
   args.insert(args.end(), keys.begin(), keys.end());

@@ -47,6 +47,8 @@ class DesktopSession {
   // The desktop entry that goes with it: `source` in the checkout, or the installed one of that
   // name (share/applications beside the programs' folder).
   static std::string desktopEntryUnderTest(const std::string& source);
+  // The value of a key of a desktop entry file ("StartupWMClass"), or "" when it has none.
+  static std::string desktopEntryValue(const std::string& entry, const std::string& key);
 
   DesktopSession();
   // Stops the program, then the X server.
@@ -112,6 +114,9 @@ class DesktopSession {
   // Turns the mouse wheel over the spot's centre, `notches` towards the user (down the text),
   // or away from the user when negative.
   bool turnWheel(const std::string& key, int notches);
+  // Scrolls a memo shown at its top a few lines down with the wheel: true once its
+  // "<key>[scroll]" spot shows it moved.
+  bool scrollDown(const std::string& memo);
   // What the window with this title shows, as the X server has it (xwd): its pixels, to look
   // at or to save for a review. A null image when it cannot be taken (failure()).
   QImage captureWindow(const std::string& title);
