@@ -9,6 +9,7 @@
 #include "msgmanager/main_window.h"
 #include "msgmanager/program_windows.h"
 #include "msgmanager/rules/usage.h"
+#include "shared/adapter_pictures.h"
 #include "ui/application.h"
 #include "ui/backend.h"
 #ifdef VANTOR_HAS_QT_BACKEND
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The desktop knows the windows by these; its entry names the class (StartupWMClass).
+  ui::Application().setWindowClass("msgmanager");
+  ui::Application().setIcon(std::string(shared::kMsgManagerIconPicture));
 #ifdef VANTOR_HAS_QT_BACKEND
   ui::qt::registerQtBackend();
 #endif

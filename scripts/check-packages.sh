@@ -6,8 +6,9 @@
 # folder and valid, the installed msgcenter sends a sample list to the installed vantor-sim
 # without a window, the C example compiles with pkg-config alone and the examples in C, Python
 # and shell run in place, the vantor tool and the vantor Python package (with its SMBus) reach
-# the simulator's EEPROM through the installed libraries, and the package knows its version
-# from its metadata; then the packages are removed and no file of theirs is left.
+# the simulator's EEPROM through the installed libraries, the package knows its version from
+# its metadata, and the installed programs' windows pass the real-window tests of what a user
+# meets in them; then the packages are removed and no file of theirs is left.
 # The suite's packages installed before are removed first. Needs root or sudo (apt-get);
 # without either it fails, never passes unproven.
 #   scripts/check-packages.sh
@@ -258,6 +259,21 @@ print(vantor.__file__)' | tee "$work/python.txt"
   fail "the vantor package's version and metadata are not $version"
 grep -q '^/usr/lib/python3/dist-packages/vantor/' "$work/python.txt" ||
   fail "python3 did not take the installed vantor package"
+
+step "the installed programs in real windows: the mouse, the keys and an assistive tool"
+# The build's real-window tests of the two programs, given the installed programs: the user
+# paths of what the Qt backend keeps to the model (a pane's double-click, a refused data text,
+# Quick Start from a modal dialog, the Auto Repeat colour, an assistive tool's text), and the
+# windows' class and icon against the installed desktop entries. Each runs on an X server and
+# buses of its own, which end with it.
+checkout=$OLDPWD
+"$checkout/scripts/apt-install.sh" xvfb xdotool dbus-daemon at-spi2-core libglib2.0-bin \
+  x11-utils x11-apps >/dev/null
+for tests in msgmanager_desktop_tests msgcenter_desktop_tests; do
+  [ -x "$checkout/build/bin/$tests" ] || fail "no build/bin/$tests (scripts/setup.sh builds it)"
+  VANTOR_INSTALLED_PROGRAMS=/usr/bin "$checkout/build/bin/$tests" --gtest_filter='*UserPath*' \
+    --gtest_brief=1 || fail "$tests failed on the installed programs"
+done
 
 step "apt-get purge ${packages[*]}"
 cd "$OLDPWD"
