@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -242,6 +243,9 @@ int servePty(Adapter& adapter, const PtyServeOptions& options, std::FILE* out, s
   LinePace fromHostLine;
   LinePace toHostLine;
   if (options.pace) {
+    // Each byte is due at its own microsecond; the kernel's default slack would let every wait
+    // for one end up to 50 us late, a tenth of a character at 19,200 baud, on every byte.
+    ::prctl(PR_SET_TIMERSLACK, 1UL);
     adapter.toHost = [&](const std::vector<std::uint8_t>& bytes) {
       toHostLine.put(bytes.data(), bytes.size(), pty.slaveBaud(), LineClock::now());
     };
