@@ -33,5 +33,6 @@ int main(int argc, char** argv) {
   serve.schedule = options->schedule;
   serve.usbProduct = options->usbProduct;
   serve.usbSerial = options->usbSerial;
+  serve.pace = options->pace;
   return sim::servePty(adapter, serve, stdout, stderr);
 }

@@ -4,13 +4,14 @@
    returns a code; no call returns before the adapter has answered, and none waits for ever.
    Usable from C99, C++ and Python ctypes.
 
-   The frame-based models (vantor, vantor-du, varclk) go through libvtlink.so, the ASCII models
+   The frame-based models (vantor, vantor-du, varclk) go through the link library's engine, on a
+   link of the bus's own that takes each answer as soon as it has arrived; the ASCII models
    (nx, qx, lx, kx, dorrit) through their command protocol on a port of the bus's own.
 
    Threads: a bus is used on the thread that opened it; its calls run that thread's vtloop.h
    message loop while they wait. Between calls nothing is served: a script in slave mode keeps
-   calling VTBusWaitSlave. The frame-based models share the link library's one link, so a
-   process has at most one frame-based bus open at a time; ASCII buses have no such limit.
+   calling VTBusWaitSlave. A process has at most one frame-based bus open at a time; ASCII
+   buses have no such limit.
 
    Addresses are 7-bit (0x00 to 0x7F): the EEPROM the programs show as A0 is 0x50 here. */
 #ifndef VANTOR_VTBUS_H
