@@ -104,6 +104,41 @@ std::string clearGeneralCall(std::string_view, CommandLine& line) {
   return "";
 }
 
+std::string setRepeat(std::string_view value, CommandLine& line) {
+  const std::optional<unsigned long> count = parseNumber(value, kMostRepeats);
+  if (!count || *count == 0) {
+    return "needs a count, 1 to " + std::to_string(kMostRepeats);
+  }
+  line.Run.Repeat = static_cast<std::uint32_t>(*count);
+  return "";
+}
+
+// A report's file: a name is all it needs, since the write says what went wrong with it.
+std::string setReportFile(std::string_view value, std::optional<std::string>& file) {
+  if (value.empty()) {
+    return "needs a file name";
+  }
+  file = value;
+  return "";
+}
+
+std::string setSave(std::string_view value, CommandLine& line) {
+  return setReportFile(value, line.Run.Save);
+}
+
+std::string setJunit(std::string_view value, CommandLine& line) {
+  return setReportFile(value, line.Run.Junit);
+}
+
+std::string setCsv(std::string_view value, CommandLine& line) {
+  return setReportFile(value, line.Run.Csv);
+}
+
+std::string setTap(std::string_view, CommandLine& line) {
+  line.Run.Tap = true;
+  return "";
+}
+
 std::string setJson(std::string_view, CommandLine& line) {
   line.Json = true;
   return "";
@@ -165,6 +200,14 @@ std::string finishSlave(std::span<const std::string> words, CommandLine& line) {
   return unexpected(words);
 }
 
+std::string finishRun(std::span<const std::string> words, CommandLine& line) {
+  if (words.empty()) {
+    return "the list file to run is missing";
+  }
+  line.Run.List = words.front();
+  return unexpected(words.subspan(1));
+}
+
 // ---- The tables -----------------------------------------------------------------------------
 
 constexpr OptionSpec kOptions[] = {
@@ -196,6 +239,14 @@ constexpr OptionSpec kOptions[] = {
      setResponse},
     {OptionId::NoGeneralCall, '\0', "no-general-call", "", "leave general calls unanswered",
      clearGeneralCall},
+    {OptionId::Repeat, '\0', "repeat", "K", "run the list K times (default 1)", setRepeat},
+    {OptionId::Save, '\0', "save", "FILE",
+     "write the list with the bytes read, as the Message Center saves it", setSave},
+    {OptionId::Junit, '\0', "junit", "FILE",
+     "write a JUnit XML report, one test case per message and pass", setJunit},
+    {OptionId::Csv, '\0', "csv", "FILE", "write one line per message and pass", setCsv},
+    {OptionId::Tap, '\0', "tap", "",
+     "print TAP instead of the summary, which goes to standard error", setTap},
     {OptionId::Json, '\0', "json", "", "print the result as one JSON object on standard output",
      setJson},
     {OptionId::Trace, '\0', "trace", "", "print every byte on the serial line to standard error",
@@ -213,6 +264,8 @@ constexpr OptionId kMessageOptions[] = {Model,   Port, BitRate, BusTimeOut, Baud
 constexpr OptionId kSetOptions[] = {Model, Port, BitRate, BusTimeOut, Baud, TimeOut, Trace, Help};
 constexpr OptionId kDumpOptions[] = {Model,   Port,  BitRate, BusTimeOut, Baud,
                                      TimeOut, Range, Json,    Trace,      Help};
+constexpr OptionId kRunOptions[] = {Model, Port,  BitRate, BusTimeOut, Baud,  TimeOut, Repeat,
+                                    Save,  Junit, Csv,     Tap,        Trace, Help};
 constexpr OptionId kSlaveOptions[] = {Model,   Port,    BitRate,       BusTimeOut, Baud, TimeOut,
                                       Address, Respond, NoGeneralCall, Trace,      Help};
 
@@ -275,6 +328,19 @@ constexpr CommandSpec kCommands[] = {
      "marked, and every read another master makes of it with the bytes it was answered, until\n"
      "Ctrl-C or SIGTERM, which close the link and exit 0.",
      kSlaveOptions, true, finishSlave},
+    {Subcommand::Run, "run",
+     "--model M --port N [--repeat K] [--save FILE] [--junit FILE] [--csv FILE] [--tap] LIST",
+     "replay a list the Message Center saved and check what the bus answers",
+     "Sends the message list LIST (.iml, as the Message Center saves it) row by row, as the\n"
+     "Message Center sends it: the row's 8-bit address (A0 is 0x50), direction, data or byte\n"
+     "count, stop (a message without one is followed by a repeated start) and delay. A read\n"
+     "row that holds bytes is checked: the bytes read must equal them. A read row that holds\n"
+     "only FF placeholders, as the editor stores a read, is read and not checked. A bus fault\n"
+     "fails its message and the list goes on; a lost link ends the run. Prints each failed\n"
+     "row with the bytes expected and read, the differing ones marked, then the totals.\n"
+     "  vantor run --model vantor --port 3 good.iml --junit report.xml\n"
+     "A list that cannot be read or holds no message exits 64; a failed check exits 1.",
+     kRunOptions, true, finishRun},
     {Subcommand::Help, "help", "[COMMAND]", "this text, or what a command takes",
      "Prints the commands, or what COMMAND does and the options it takes.", kHelpOptions, false,
      finishHelp},

@@ -16,7 +16,7 @@
 
 namespace tools {
 
-enum class Subcommand { Help, Version, Ports, Detect, Transfer, Get, Set, Dump, Slave };
+enum class Subcommand { Help, Version, Ports, Detect, Transfer, Get, Set, Dump, Slave, Run };
 
 // What the open of the link is given; what is not given keeps the library's default.
 struct LinkArguments {
@@ -27,6 +27,19 @@ struct LinkArguments {
   std::optional<std::uint32_t> BaudRate;
   std::optional<std::uint32_t> ReplyTimeOut;
 };
+
+// What `run` is given besides the link.
+struct RunArguments {
+  std::string List;
+  std::uint32_t Repeat = 1;
+  std::optional<std::string> Save;  // the list with the bytes read
+  std::optional<std::string> Junit;
+  std::optional<std::string> Csv;
+  bool Tap = false;  // TAP on standard output, the summary on standard error
+};
+
+// `--repeat` runs a list at most this many times: every result is kept for the reports.
+inline constexpr std::uint32_t kMostRepeats = 1000000;
 
 struct CommandLine {
   Subcommand Command = Subcommand::Help;
@@ -41,6 +54,7 @@ struct CommandLine {
   std::optional<std::uint8_t> SlaveAddress;  // slave --address, 7-bit
   std::vector<std::uint8_t> SlaveResponse;   // slave --respond; empty: the library's 0xff
   bool GeneralCall = true;                   // slave --no-general-call
+  RunArguments Run;                          // run
 };
 
 enum class OptionId {
@@ -56,6 +70,11 @@ enum class OptionId {
   Address,
   Respond,
   NoGeneralCall,
+  Repeat,
+  Save,
+  Junit,
+  Csv,
+  Tap,
   Json,
   Trace,
 };

@@ -14,5 +14,6 @@ int runGet(const CommandLine& line, Printer& out);
 int runSet(const CommandLine& line, Printer& out);
 int runDump(const CommandLine& line, Printer& out);
 int runSlave(const CommandLine& line, Printer& out);
+int runList(const CommandLine& line, Printer& out);
 
 }  // namespace tools

@@ -50,6 +50,8 @@ int run(const CommandLine& line, tools::Printer& out) {
       return tools::runDump(line, out);
     case Subcommand::Slave:
       return tools::runSlave(line, out);
+    case Subcommand::Run:
+      return tools::runList(line, out);
   }
   return tools::kExitUsage;
 }

@@ -73,12 +73,14 @@ std::string usageText() {
   text +=
       "\n"
       "Exit status:\n"
-      "  0  everything completed\n"
+      "  0  everything completed; run: every check held\n"
       "  1  the bus reported a fault (not acknowledged, arbitration lost, bus error, bus\n"
-      "     time-out, adapter still busy), or the output could not be written\n"
+      "     time-out, adapter still busy), or the output could not be written; run: a check\n"
+      "     failed, or a report could not be written\n"
       "  2  the link could not be opened (no such port, no permission, in use, a silent\n"
       "     adapter) or was lost; ports: no port can be opened\n"
-      "  64  a usage error: a bad command line, or a request the model cannot carry out\n";
+      "  64  a usage error: a bad command line, or a request the model cannot carry out; run: a\n"
+      "      list that cannot be read or holds no message\n";
   return text;
 }
 

@@ -4,26 +4,27 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "vtbus/bus.h"
+#include "vtbus/c_calls.h"
 #include "vtbus/codes.h"
 #include "vtbus/model_names.h"
 #include "vtbus/port_list.h"
 #include "vtbus/vtbus.h"
 
-struct VTBus {
-  std::unique_ptr<vtbus::Bus> Bus;
-};
+namespace vtbus::c {
 
 namespace {
 
-using vtbus::Outcome;
-
 thread_local std::string lastError;
+
+}  // namespace
+
+const char* lastErrorText() {
+  return lastError.c_str();
+}
 
 int report(const Outcome& outcome) {
   lastError = outcome.isOk() ? std::string() : outcome.Text;
@@ -34,21 +35,6 @@ int refuse(int code, std::string text) {
   return report(Outcome::failure(code, std::move(text)));
 }
 
-// Every export runs its body here, so nothing thrown inside reaches a C caller.
-template <typename Body>
-int guarded(Body&& body) {
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    return refuse(VTBUS_ERR_ALLOCATION, "out of memory");
-  } catch (const std::exception& error) {
-    return refuse(VTBUS_ERR_SYSTEM, error.what());
-  } catch (...) {
-    return refuse(VTBUS_ERR_SYSTEM, "unexpected failure");
-  }
-}
-
-// The checks every call on an open bus starts with; 0 when the call may go on.
 int checkBus(const VTBus* bus) {
   if (bus == nullptr || !bus->Bus) {
     return refuse(VTBUS_ERR_NULL_POINTER, "no bus given");
@@ -60,6 +46,16 @@ int checkBus(const VTBus* bus) {
   }
   return VTBUS_OK;
 }
+
+}  // namespace vtbus::c
+
+namespace {
+
+using vtbus::Outcome;
+using vtbus::c::checkBus;
+using vtbus::c::guarded;
+using vtbus::c::refuse;
+using vtbus::c::report;
 
 std::string modelList() {
   std::string text;
@@ -369,6 +365,8 @@ int VTBusCodeClass(int Code) {
       return VTBUS_CLASS_BUS;
     case vtbus::CodeClass::Request:
       return VTBUS_CLASS_REQUEST;
+    case vtbus::CodeClass::Check:
+      return VTBUS_CLASS_CHECK;
     case vtbus::CodeClass::Link:
       break;
   }
@@ -376,7 +374,7 @@ int VTBusCodeClass(int Code) {
 }
 
 const char* VTBusLastError(void) {
-  return lastError.c_str();
+  return vtbus::c::lastErrorText();
 }
 
 }  // extern "C"

@@ -12,6 +12,11 @@
     with vantor.SMBus("vantor", port=3) as bus:    # smbus2's calls, for drivers written for it
         value = bus.read_byte_data(0x50, 0x00)
 
+    with vantor.open("vantor", port=3) as bus:     # a Message Center list replayed and checked
+        run = vantor.run_list(bus, "good.iml")
+        print(run.summary())                       # what failed, expected and read bytes
+        run.junit("report.xml")
+
 Every call runs until the adapter has answered, or until its time-out, and raises an exception
 that carries the code and the text when it did not complete: NotAcknowledged, BusError,
 ArbitrationLost, BusTimeout and AdapterBusy (all BusFault: the link stays open), LinkError
@@ -29,6 +34,7 @@ from ._bus import Bus, Model, Port, Read, SlaveEvent, Write, models, open, ports
 from ._device import Device
 from ._errors import (AdapterBusy, ArbitrationLost, BusError, BusFault, BusTimeout, LinkError,
                       NotAcknowledged, RequestError, VantorError)
+from ._run import ListResult, ListRun, Outcome, run_list
 from ._smbus import SMBus, i2c_msg
 
 __version__ = _suite_version.current()
@@ -36,6 +42,7 @@ __version__ = _suite_version.current()
 # open is left out: `from vantor import *` must not hide the built-in open; vantor.open it is.
 __all__ = [
     "AdapterBusy", "ArbitrationLost", "Bus", "BusError", "BusFault", "BusTimeout", "Device",
-    "LinkError", "Model", "NotAcknowledged", "Port", "Read", "RequestError", "SMBus",
-    "SlaveEvent", "VantorError", "Write", "i2c_msg", "models", "ports",
+    "LinkError", "ListResult", "ListRun", "Model", "NotAcknowledged", "Outcome", "Port", "Read",
+    "RequestError", "SMBus", "SlaveEvent", "VantorError", "Write", "i2c_msg", "models", "ports",
+    "run_list",
 ]

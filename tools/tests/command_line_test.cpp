@@ -83,7 +83,22 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"HelpOfNoCommand", {"help", "scan"}, "help: \"scan\" is not a command"},
         UsageCase{"SlaveResponseNotBytes",
                   {"slave", "-m", "qx", "-p", "3", "--address", "0x41", "--respond", "0x5a,zz"},
-                  "--respond needs bytes"}),
+                  "--respond needs bytes"},
+        UsageCase{"RunWithoutAList",
+                  {"run", "-m", "qx", "-p", "3"},
+                  "run: the list file to run is missing"},
+        UsageCase{"RunOfTwoLists",
+                  {"run", "-m", "qx", "-p", "3", "a.iml", "b.iml"},
+                  "run: unexpected \"b.iml\""},
+        UsageCase{"RunRepeatedNever",
+                  {"run", "-m", "qx", "-p", "3", "--repeat", "0", "a.iml"},
+                  "--repeat needs a count, 1 to 1000000"},
+        UsageCase{"RunReportWithoutItsFile",
+                  {"run", "-m", "qx", "-p", "3", "a.iml", "--junit"},
+                  "--junit needs a file name"},
+        UsageCase{"TapGivenToDetect",
+                  {"detect", "-m", "qx", "-p", "3", "--tap"},
+                  "detect: --tap is not an option of detect"}),
     platform::testing::caseName);
 
 TEST(CommandLine, TakesTheLinksOptions) {
@@ -128,6 +143,22 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"LongApart", {"detect", "--model", "qx", "--port", "COM3", "-r"}},
                       FormCase{"FlagBundledBeforeAValue", {"detect", "-rmqx", "-p", "3"}}),
     platform::testing::caseName);
+
+TEST(CommandLine, RunTakesItsListRepeatsAndReports) {
+  const ParsedCommandLine parsed =
+      parseCommandLine(Words{"run", "-m", "vantor", "-p", "3", "good.iml", "--repeat=5", "--save",
+                             "again.iml", "--junit", "report.xml", "--csv=run.csv", "--tap"});
+  ASSERT_EQ(parsed.Error, "");
+  const RunArguments& run = parsed.Line.Run;
+  EXPECT_EQ(parsed.Line.Command, Subcommand::Run);
+  EXPECT_EQ(run.List, "good.iml");
+  EXPECT_EQ(run.Repeat, 5u);
+  EXPECT_EQ(run.Save, "again.iml");
+  EXPECT_EQ(run.Junit, "report.xml");
+  EXPECT_EQ(run.Csv, "run.csv");
+  EXPECT_TRUE(run.Tap);
+  EXPECT_EQ(parseCommandLine(Words{"run", "-m", "qx", "-p", "3", "x.iml"}).Line.Run.Repeat, 1u);
+}
 
 TEST(CommandLine, SlaveTakesItsAddressResponseAndGeneralCallChoice) {
   const ParsedCommandLine parsed =

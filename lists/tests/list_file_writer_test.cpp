@@ -4,12 +4,12 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "msgcenter/rules/list_file.h"
-#include "msgcenter/rules/testing/list_file_texts.h"
+#include "lists/list_file.h"
+#include "lists/testing/list_file_texts.h"
 #include "platform/testing/case_name.h"
 #include "platform/testing/temp_dir.h"
 
-namespace msgcenter {
+namespace lists {
 namespace {
 
 using testing::crlfLines;
@@ -195,12 +195,5 @@ TEST(ListFileWriter, FullDeviceCannotBeWritten) {
   EXPECT_EQ(writeFailureMessage(result.Failure), "Cannot Write File!");
 }
 
-TEST(ListFileWriter, CaptionNamesTheFileWithoutItsFolder) {
-  EXPECT_EQ(captionWithListFile("/home/tester/lists/test.iml"),
-            "Orrin Systems Corp. - Vantor Message Center - [test.iml]");
-  EXPECT_EQ(captionWithListFile("test.iml"),
-            "Orrin Systems Corp. - Vantor Message Center - [test.iml]");
-}
-
 }  // namespace
-}  // namespace msgcenter
+}  // namespace lists

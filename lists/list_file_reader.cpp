@@ -5,11 +5,10 @@
 #include <array>
 #include <cerrno>
 
-#include "adapters/hex_text.h"
-#include "msgcenter/rules/cell_numbers.h"
-#include "msgcenter/rules/list_file.h"
+#include "lists/cell_numbers.h"
+#include "lists/list_file.h"
 
-namespace msgcenter {
+namespace lists {
 namespace {
 
 constexpr char kCtrlZ = 0x1A;
@@ -141,7 +140,7 @@ class ListFileParser {
     ListFileContents& contents = result_.Contents;
     MessageRow& row = contents.Rows.emplace_back();
     const std::uint32_t address = parseDollarHex(field(line, 0, kAddressLength)).value_or(0);
-    row[kAddressColumn] = adapters::hexText(address, 2);
+    row[kAddressColumn] = upperHex(address, 2);
     row[kDirectionColumn] = field(line, places.direction, 1);
     row[kStopColumn] = places.stop ? field(line, *places.stop, 1) : std::string_view("Y");
     const std::uint32_t delay = parseDollarHex(field(line, places.delay, kDelayLength)).value_or(0);
@@ -216,4 +215,4 @@ ListFileReadResult readListFile(const std::string& path) {
   return result;
 }
 
-}  // namespace msgcenter
+}  // namespace lists

@@ -1,11 +1,9 @@
 // What the program tells the user about list files: the failure texts, and the warnings about
 // messages that a file could not carry whole.
 
-#include <filesystem>
+#include "lists/list_file.h"
 
-#include "msgcenter/rules/list_file.h"
-
-namespace msgcenter {
+namespace lists {
 namespace {
 
 // "message 4", "messages 4 and 6", "messages 4, 6, 9, ... and 12 more" (numbers from 1).
@@ -103,9 +101,4 @@ std::optional<std::string> leftOutWarning(const ListFileText& text) {
          std::to_string(text.MessagesLeftOut) + " are still in the list.";
 }
 
-std::string captionWithListFile(const std::string& path) {
-  return std::string(kMainWindowTitle) + " - [" + std::filesystem::path(path).filename().string() +
-         "]";
-}
-
-}  // namespace msgcenter
+}  // namespace lists

@@ -3,11 +3,10 @@
 
 #include <cerrno>
 
-#include "adapters/hex_text.h"
-#include "msgcenter/rules/cell_numbers.h"
-#include "msgcenter/rules/list_file.h"
+#include "lists/cell_numbers.h"
+#include "lists/list_file.h"
 
-namespace msgcenter {
+namespace lists {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
@@ -23,13 +22,13 @@ void appendMessageLine(std::string& out, std::span<const std::string> cells) {
   const std::uint32_t address = parseHexDigits(cells[kAddressColumn]).value_or(0);
   const std::uint32_t delay = parseDecimalDigits(cells[kDelayColumn]).value_or(0);
   out += '$';
-  out += adapters::hexText(address, 2);
+  out += upperHex(address, 2);
   out += ',';
   out += oneCharacterField(cells[kDirectionColumn]);
   out += ',';
   out += oneCharacterField(cells[kStopColumn]);
   out += ",$";
-  out += adapters::hexText(delay, 4);
+  out += upperHex(delay, 4);
   out += ',';
   out += cells[kDataColumn];
 }
@@ -107,4 +106,4 @@ ListFileWriteResult writeListFile(const std::string& path, std::string_view byte
   return result;
 }
 
-}  // namespace msgcenter
+}  // namespace lists

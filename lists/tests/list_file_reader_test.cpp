@@ -4,12 +4,12 @@
 #include <cerrno>
 #include <fstream>
 
-#include "msgcenter/rules/list_file.h"
-#include "msgcenter/rules/testing/list_file_texts.h"
+#include "lists/list_file.h"
+#include "lists/testing/list_file_texts.h"
 #include "platform/testing/case_name.h"
 #include "platform/testing/temp_dir.h"
 
-namespace msgcenter {
+namespace lists {
 namespace {
 
 using testing::crlfLines;
@@ -316,4 +316,4 @@ TEST(ListFile, CutVersion1DataNamesItsOwnLimit) {
 }
 
 }  // namespace
-}  // namespace msgcenter
+}  // namespace lists

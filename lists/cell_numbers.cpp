@@ -1,8 +1,10 @@
-#include "msgcenter/rules/cell_numbers.h"
+#include "lists/cell_numbers.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <limits>
 
-namespace msgcenter {
+namespace lists {
 namespace {
 
 std::optional<unsigned> hexDigitValue(char c) {
@@ -53,4 +55,10 @@ std::optional<std::uint32_t> parseDecimalDigits(std::string_view text) {
   return parseDigits(text, 10);
 }
 
-}  // namespace msgcenter
+std::string upperHex(std::uint32_t value, int minDigits) {
+  char text[16];
+  const int length = std::snprintf(text, sizeof text, "%0*X", minDigits, value);
+  return std::string(text, std::min(static_cast<std::size_t>(length), sizeof text - 1));
+}
+
+}  // namespace lists
