@@ -9,43 +9,66 @@ std::size_t lineLimitOf(Program program) {
                                        : ResponseAssembler::kMsgManagerLineLimit;
 }
 
+// How an open of the port failed. Only a port that cannot be opened is tried again; one that
+// opened but refused its line settings would refuse them again.
+enum class PortOpenFailure { DeviceUnavailable, SettingsRefused };
+
+PortOpenFailure portOpenFailureOf(const platform::Status& opened) {
+  // The serial port names the system call that failed; only "open" is the device's own refusal.
+  return opened.operation == "open" ? PortOpenFailure::DeviceUnavailable
+                                    : PortOpenFailure::SettingsRefused;
+}
+
 }  // namespace
 
-AsciiLink::AsciiLink(Program program, TComThread::ByteHandler onByte,
-                     ResponseAssembler::LineHandler onLine,
+AsciiLink::AsciiLink(Program program, ResponseAssembler::LineHandler onLine,
                      ResponseAssembler::PromptHandler onPrompt)
-    : program_(program),
-      onByte_(std::move(onByte)),
-      assembler_(lineLimitOf(program), std::move(onLine), std::move(onPrompt)) {}
+    : program_(program), assembler_(lineLimitOf(program), std::move(onLine), std::move(onPrompt)) {}
 
 AsciiLink::~AsciiLink() {
   shutDown();
 }
 
-const LinkStep* AsciiLink::runSteps(const std::vector<LinkStep>& steps, LinkStepHost& host) {
+bool AsciiLink::runSteps(const std::vector<LinkStep>& steps, LinkStepHost& host) {
   for (const LinkStep& step : steps) {
-    if (runStep(step, host) != StepFailure::Ignored) {
-      return &step;
+    switch (runStep(step, host)) {
+      case StepFailure::Ignored:
+        continue;
+      case StepFailure::AbortsOpen:
+        host.abortOpen(step);
+        return false;
+      case StepFailure::LeftToWatchdog:
+        host.retryOpenByWatchdog(step);
+        return false;
+      case StepFailure::ClosesPort:
+        host.closePortAtOnce(step);
+        return false;
     }
   }
-  return nullptr;
+  return true;
 }
 
 StepFailure AsciiLink::runStep(const LinkStep& step, LinkStepHost& host) {
   const auto failsAs = [&step](bool ok) { return ok ? StepFailure::Ignored : step.OnFailure; };
   switch (step.Kind) {
     case LinkStepKind::OpenPort: {
+      // A line left half-assembled by an earlier port belongs to no reply of this one.
+      assembler_.Reset();
       const platform::Status opened =
           port_.open(host.selectedPort(), asciiPortSettings(program_, step.BaudRate));
       if (opened.ok()) {
         return StepFailure::Ignored;
       }
-      // Only a port that cannot be opened is tried again; one that opened but refused its line
-      // settings would refuse them again.
-      return opened.operation == "open" ? step.OnFailure : StepFailure::AbortsOpen;
+      switch (portOpenFailureOf(opened)) {
+        case PortOpenFailure::DeviceUnavailable:
+          return step.OnFailure;
+        case PortOpenFailure::SettingsRefused:
+          return StepFailure::AbortsOpen;
+      }
+      return StepFailure::AbortsOpen;
     }
     case LinkStepKind::StartReader:
-      reader_ = std::make_unique<TComThread>(port_, onByte_);
+      reader_ = std::make_unique<TComThread>(port_, [this](std::uint16_t value) { feed(value); });
       reader_->resume();
       break;
     case LinkStepKind::Write:
@@ -92,9 +115,9 @@ bool AsciiLink::write(std::string_view text) {
   return WriteCommand(commands_, text);
 }
 
-void AsciiLink::feed(std::uint8_t byte) {
+void AsciiLink::feed(std::uint16_t value) {
   ++receivedByteCount_;
-  assembler_.Feed(byte);
+  assembler_.Feed(static_cast<std::uint8_t>(value & 0xFF));
 }
 
 void AsciiLink::shutDown() {

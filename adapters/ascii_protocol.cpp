@@ -323,7 +323,6 @@ void ResponseAssembler::Feed(std::uint8_t byte) {
       line.Text = std::move(current_);
       current_.clear();
       line.Token = classifyLine(line.Text);
-      lastLine_ = line;
       if (onLine_)
         onLine_(line);
       return;

@@ -195,8 +195,6 @@ class ResponseAssembler {
 
   // One more than the number of characters stored for the current line.
   std::size_t FillCount() const { return current_.size() + 1; }
-  // The latest complete line that was dispatched.
-  const ResponseLine& LastLine() const { return lastLine_; }
   std::size_t LineLimit() const { return lineLimit_; }
 
  private:
@@ -204,7 +202,6 @@ class ResponseAssembler {
   LineHandler onLine_;
   PromptHandler onPrompt_;
   std::string current_;
-  ResponseLine lastLine_;
   bool awaitingPrompt_ = false;
 };
 

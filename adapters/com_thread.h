@@ -36,7 +36,8 @@ class TComThread {
   // The most one hand-over delivers: a tty's whole input buffer.
   static constexpr std::size_t kReadChunk = 4096;
 
-  // The program's adapter event entry: the byte in the low 8 bits, the high 8 bits 0.
+  // Where the bytes go (the ASCII link, which assembles them): the byte in the low 8 bits, the
+  // high 8 bits 0.
   using ByteHandler = std::function<void(std::uint16_t)>;
 
   // Must be made on the thread whose loop receives the bytes (the main thread). The port must

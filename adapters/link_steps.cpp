@@ -1,6 +1,7 @@
 #include "adapters/link_steps.h"
 
-#include "adapters/ascii_protocol.h"
+#include <algorithm>
+#include <iterator>
 
 namespace adapters {
 
@@ -71,6 +72,90 @@ void appendRateChangeSteps(std::vector<LinkStep>& steps, int baud, StepFailure o
     steps.push_back(pauseStep(kRateSwitchPauseMs));
     steps.push_back(setBaudRateStep(baud, onFailure));
   }
+}
+
+std::vector<LinkStep> handshakeSteps(const HandshakePlan& plan) {
+  std::vector<LinkStep> steps;
+  if (plan.AttemptWatchdogMs) {
+    steps.push_back(plainStep(LinkStepKind::HaltReader));
+    steps.push_back({.Kind = LinkStepKind::ClosePort, .Milliseconds = kPauseAfterCloseMs});
+    steps.push_back(setWatchdogIntervalStep(*plan.AttemptWatchdogMs));
+  }
+  steps.push_back(openPortStep(kHandshakeStartBaud, plan.SettingsRefused));
+  steps.push_back(plainStep(LinkStepKind::StartReader));
+  if (plan.SettleMs > 0) {
+    steps.push_back(pauseStep(plan.SettleMs));
+  }
+  std::ranges::move(resetAtTwoRatesSteps(plan.SettleMs, plan.LinkRateRefused),
+                    std::back_inserter(steps));
+  steps.push_back(plainStep(LinkStepKind::AwaitPrompt));
+  if (plan.PromptWaitBeforeLastReset) {
+    steps.push_back(setWatchdogIntervalStep(plan.PromptWaitMs));
+  }
+  if (plan.SettleMs > 0) {
+    steps.push_back(pauseStep(plan.SettleMs));
+  }
+  steps.push_back(writeStep(resetCharacters(), StepFailure::AbortsOpen, plan.LastResetRefused));
+  if (!plan.PromptWaitBeforeLastReset) {
+    steps.push_back(setWatchdogIntervalStep(plan.PromptWaitMs));
+  }
+  steps.push_back(plainStep(LinkStepKind::StartWatchdog));
+  if (!plan.Status.empty()) {
+    steps.push_back(showStatusStep(plan.Status));
+  }
+  return steps;
+}
+
+std::vector<LinkStep> initialisationSteps(const InitialisationPlan& plan) {
+  std::vector<LinkStep> steps;
+  if (plan.WatchdogMs) {
+    steps.push_back(setWatchdogIntervalStep(*plan.WatchdogMs));
+  }
+  steps.push_back(plainStep(LinkStepKind::StopAwaitingPrompt));
+  appendRateChangeSteps(steps, plan.BaudRate, plan.RateRefused);
+  steps.push_back(writeStep(fixedInitF0Command()));
+  const auto addressSteps = [&] {
+    steps.push_back(writeStep(ownAddressCommand(plan.OwnAddress)));
+    if (plan.GeneralCall) {
+      steps.push_back(writeStep(generalCallCommand(*plan.GeneralCall)));
+    }
+  };
+  const auto clockAndTimeOutSteps = [&] {
+    if (plan.Clock) {
+      steps.push_back(writeStep(clockCommand(*plan.Clock)));
+    }
+    if (plan.BusTimeOut) {
+      steps.push_back(writeStep(busTimeOutCommand(*plan.BusTimeOut)));
+    }
+    if (plan.IntMonitor) {
+      steps.push_back(writeStep(intMonitorCommand(*plan.IntMonitor)));
+    }
+  };
+  const bool qxGroup = isQxGroup(plan.Model);
+  switch (plan.Order) {
+    case InitialisationOrder::FixedCommandsFirst:
+      steps.push_back(writeStep(fixedInitE0Command()));
+      if (qxGroup) {
+        steps.push_back(writeStep(fixedInitA1Command()));
+        clockAndTimeOutSteps();
+      }
+      addressSteps();
+      break;
+    case InitialisationOrder::AddressFirst:
+      addressSteps();
+      if (qxGroup) {
+        // An /INT output an earlier link left asserted is released before the monitor is set.
+        if (plan.IntMonitor) {
+          steps.push_back(writeStep(intMonitorCommand(false)));
+          steps.push_back(writeStep(intOutputCommand(false)));
+        }
+        clockAndTimeOutSteps();
+      }
+      break;
+  }
+  steps.push_back(writeStep(openCommand(), StepFailure::AbortsOpen, plan.OpenRefused));
+  steps.push_back(plainStep(LinkStepKind::StartWatchdog));
+  return steps;
 }
 
 std::vector<LinkStep> closePortSteps(AdapterModel model, bool portOpen) {

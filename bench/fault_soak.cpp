@@ -3,9 +3,11 @@
 // at most one of the simulator's faults. After every operation it checks that the operation
 // ended exactly once (a read after its pointer reports the pointer first), that every byte read
 // is the simulated bus's, that every write reached the bus exactly once and as sent, and that
-// no request was refused for a reason other than a fault.
+// no request was refused for a reason other than a fault. The link is the library's, through
+// its exports on its tick, or (--driver readiness) a link of the same engine driven by the
+// line's readiness, as the bus API drives it.
 //
-//   vtlink_fault_soak [--ops N] [--seed S] [--log FILE] [--trace]
+//   vtlink_fault_soak [--ops N] [--seed S] [--driver tick|readiness] [--log FILE] [--trace]
 //
 // Exit status: 0 every check held, 1 a check failed, 2 a bad command line.
 
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "bench/recording_memory.h"
+#include "bench/soak_link.h"
 #include "platform/clock.h"
 #include "platform/loop.h"
 #include "sim/adapter.h"
@@ -44,7 +47,6 @@ constexpr std::uint8_t kOwnAddress = 0x70;
 constexpr std::uint32_t kBusTimeOutMs = 1000;
 // The library's silence limit: the bus time-out plus 10 s.
 constexpr Millis kSilenceLimitMs = kBusTimeOutMs + 10000;
-constexpr Millis kStepMs = 10;
 constexpr Millis kTickMs = 50;
 // Longer than any operation can take on a working line, slow faults included.
 constexpr Millis kOperationLimitMs = 120000;
@@ -104,12 +106,14 @@ std::string eventName(std::uint32_t event) {
 }
 
 std::vector<std::uint32_t> gEvents;
+// The link the callback reads the record of.
+soak::SoakLink* gLink = nullptr;
 // MasterTxByteCount as the callback of the last 280 saw it: the record is updated first.
 std::uint32_t gTxCountAt280 = 0;
 void collectEvent(std::uint32_t event) {
   if (event == I2C_EV_MASTER_TX_COMPLETE) {
     I2CLinkRecord record{};
-    I2CGetStatus(&record);
+    gLink->getStatus(&record);
     gTxCountAt280 = record.MasterTxByteCount;
   }
   gEvents.push_back(event);
@@ -204,6 +208,7 @@ enum class Reached { Whole, Nothing, AtMostAStart };
 struct Options {
   long ops = 10000;
   std::uint32_t seed = 1;
+  bool readiness = false;  // the engine's link on the line's readiness, not the exports' tick
   std::string log;
   bool trace = false;  // one line per operation on standard error
 };
@@ -229,6 +234,12 @@ bool parseOptions(int argc, char** argv, Options& options) {
       if (*end != '\0') {
         return false;
       }
+    } else if (arg == "--driver") {
+      const std::string driver = argv[++i];
+      if (driver != "tick" && driver != "readiness") {
+        return false;
+      }
+      options.readiness = driver == "readiness";
     } else if (arg == "--log") {
       options.log = argv[++i];
     } else {
@@ -242,9 +253,16 @@ class Soak {
  public:
   explicit Soak(const Options& options)
       : options_(options),
+        link_(options.readiness ? std::unique_ptr<soak::SoakLink>(new soak::ReadinessLink)
+                                : std::unique_ptr<soak::SoakLink>(new soak::ExportedLink)),
         adapter_(sim::AdapterOptions{}),
         line_(adapter_, kPort),
-        rng_(options.seed) {
+        rng_(options.seed),
+        // On the line's readiness an operation takes milliseconds, not ticks: the world moves
+        // in finer steps, and a fault meant for the middle of an operation must come sooner
+        // to land in it.
+        stepMs_(options.readiness ? 1 : 10),
+        faultMomentMs_(options.readiness ? 12 : 300) {
     auto memory = std::make_unique<soak::RecordingMemory>(kMemory);
     memory_ = memory.get();
     adapter_.bus().attach(std::move(memory));
@@ -257,10 +275,12 @@ class Soak {
     }
     eeprom().poke(0, contents);
     adapter_.onNotice = [this](const std::string& line) { notices_.push_back(line); };
+    gLink = link_.get();
   }
   ~Soak() {
-    I2CClose();
+    link_->close();
     adapter_.onNotice = nullptr;
+    gLink = nullptr;
   }
 
   int run();
@@ -274,7 +294,7 @@ class Soak {
 
   // The world and the clock.
   void step() {
-    clock_.advance(kStepMs);
+    link_->pass(clock_, stepMs_);
     while (!scheduled_.empty() && scheduled_.front().first <= clock_.now()) {
       const std::string command = scheduled_.front().second;
       scheduled_.erase(scheduled_.begin());
@@ -325,7 +345,7 @@ class Soak {
   bool open();
   I2CLinkRecord status() {
     I2CLinkRecord record{};
-    I2CGetStatus(&record);
+    link_->getStatus(&record);
     return record;
   }
   // Issues a request; a refusal that a recent line fault explains (a frame of the last
@@ -358,10 +378,13 @@ class Soak {
 
   Options options_;
   platform::VirtualClock clock_;
+  std::unique_ptr<soak::SoakLink> link_;
   sim::Adapter adapter_;
   sim::MemoryTransport line_;
   soak::RecordingMemory* memory_ = nullptr;
   std::mt19937 rng_;
+  const Millis stepMs_;
+  const Millis faultMomentMs_;  // the latest moment into an operation a fault is planned for
 
   std::vector<std::pair<Millis, std::string>> scheduled_;  // simulator commands due later
   std::vector<std::string> notices_;
@@ -383,6 +406,7 @@ class Soak {
   Millis longestRefusalMs_ = 0;
   Millis longestSilenceMs_ = 0;  // from the adapter's silence to 274
   long bytesCompared_ = 0;
+  long faultsTooLate_ = 0;  // planned for a moment after the operation had ended: not injected
   long transmitParts_ = 0;  // 280 for a read's pointer, before its data
 };
 
@@ -399,7 +423,7 @@ bool Soak::open() {
   record.SlaveRxBufSize = 64;
   generalCall_ = false;
   gEvents.clear();
-  if (I2COpen(0, 0, &record) != I2C_OK || awaitEvent(15000) != I2C_EV_OPEN_COMPLETE) {
+  if (link_->open(record) != I2C_OK || awaitEvent(15000) != I2C_EV_OPEN_COMPLETE) {
     fail("the link did not open");
     return false;
   }
@@ -493,7 +517,7 @@ void Soak::startFault(Fault fault) {
       if (between(0, 1) == 0) {
         simulator("fault " + name + " once");
       } else {
-        scheduled_.push_back({now + between(1, 300), "fault " + name + " once"});
+        scheduled_.push_back({now + between(1, faultMomentMs_), "fault " + name + " once"});
       }
       break;
     case Fault::Slow:
@@ -501,13 +525,13 @@ void Soak::startFault(Fault fault) {
       simulator("fault slow " + std::to_string(lastSlowMs_));
       break;
     case Fault::ShortSilence: {
-      const Millis on = now + between(0, 300);
+      const Millis on = now + between(0, faultMomentMs_);
       scheduled_.push_back({on, "fault silence on"});
       scheduled_.push_back({on + between(300, 4000), "fault silence off"});
       break;
     }
     case Fault::LongSilence:
-      scheduled_.push_back({now + between(0, 300), "fault silence on"});
+      scheduled_.push_back({now + between(0, faultMomentMs_), "fault silence on"});
       break;
     default:
       simulator("fault " + name + " once");
@@ -520,6 +544,11 @@ void Soak::startFault(Fault fault) {
 
 void Soak::endFault(Fault fault) {
   // A fault still to come when the operation ended would land in the next one.
+  for (const auto& [at, command] : scheduled_) {
+    if (command.ends_with(" once") || command.ends_with(" on")) {
+      ++faultsTooLate_;
+    }
+  }
   scheduled_.clear();
   silentSince_.reset();
   if (fault == Fault::Slow) {
@@ -612,8 +641,8 @@ bool Soak::masterWrite(Fault fault, bool inTwoParts) {
 
   const std::uint32_t end = expectedEnd(Op::Write, fault);
   if (!request("write", [&] {
-        return I2CMasterTx(kMemory, first.data(), static_cast<std::uint32_t>(first.size()),
-                           inTwoParts ? 0 : 1);
+        return link_->masterTx(kMemory, first.data(), static_cast<std::uint32_t>(first.size()),
+                               inTwoParts ? 0 : 1);
       })) {
     return false;
   }
@@ -631,7 +660,7 @@ bool Soak::masterWrite(Fault fault, bool inTwoParts) {
   }
   if (inTwoParts) {
     if (!request("continued write", [&] {
-          return I2CMasterTx(0xFF, second.data(), static_cast<std::uint32_t>(second.size()), 1);
+          return link_->masterTx(0xFF, second.data(), static_cast<std::uint32_t>(second.size()), 1);
         })) {
       return false;
     }
@@ -654,7 +683,7 @@ bool Soak::masterRead(Fault fault, std::uint8_t device) {
   }
   const std::size_t readsBefore = memory_->reads().size();
   if (!request("read", [&] {
-        return I2CMasterTxRx(device, &pointer, 1, static_cast<std::uint32_t>(n), 1);
+        return link_->masterTxRx(device, &pointer, 1, static_cast<std::uint32_t>(n), 1);
       })) {
     return false;
   }
@@ -681,7 +710,7 @@ bool Soak::masterRead(Fault fault, std::uint8_t device) {
   }
   Bytes got(n + 1);
   const std::uint32_t fetched =
-      I2CGetMasterRxMsg(static_cast<std::uint32_t>(got.size()), got.data());
+      link_->getMasterRxMsg(static_cast<std::uint32_t>(got.size()), got.data());
   got.resize(fetched);
   bytesCompared_ += static_cast<long>(expected.size());
   if (got != expected) {
@@ -701,19 +730,19 @@ bool Soak::blockRead(Fault fault) {
   for (std::size_t i = 0; i < n; ++i) {
     expected[i] = memory_->contents()[static_cast<std::uint8_t>(pointer + i)];
   }
-  if (!request("pointer", [&] { return I2CMasterTx(kMemory, &pointer, 1, 1); }) ||
+  if (!request("pointer", [&] { return link_->masterTx(kMemory, &pointer, 1, 1); }) ||
       !endedAs(fault, awaitEvent(), expectedEnd(Op::Write, fault))) {
     return false;
   }
   if (kindOf(fault).event != 0) {
     return true;
   }
-  if (!request("block read", [] { return I2CMasterRxExt(kMemory, 0, 1, 1); }) ||
+  if (!request("block read", [this] { return link_->masterRxExt(kMemory, 0, 1, 1); }) ||
       !endedAs(fault, awaitEvent(), I2C_EV_MASTER_RX_COMPLETE)) {
     return false;
   }
   Bytes got(300);
-  got.resize(I2CGetMasterRxMsg(static_cast<std::uint32_t>(got.size()), got.data()));
+  got.resize(link_->getMasterRxMsg(static_cast<std::uint32_t>(got.size()), got.data()));
   bytesCompared_ += static_cast<long>(expected.size());
   if (got != expected) {
     fail("block read " + sim::hexBytes(got) + " where the bus holds " + sim::hexBytes(expected));
@@ -736,7 +765,7 @@ bool Soak::slaveReceive() {
     return false;
   }
   Bytes got(80);
-  got.resize(I2CGetSlaveRxMsg(static_cast<std::uint32_t>(got.size()), got.data()));
+  got.resize(link_->getSlaveRxMsg(static_cast<std::uint32_t>(got.size()), got.data()));
   bytesCompared_ += static_cast<long>(data.size());
   if (got != data) {
     fail("slave receive " + sim::hexBytes(got) + " where the other master wrote " +
@@ -757,7 +786,7 @@ bool Soak::slaveTransmit(bool loaded) {
   // Not retried: refused while the adapter waits, it would leave the data loaded all the same.
   auto give = [&] {
     return request(
-        "slave data", [&] { return I2CSlaveTx(data.data(), static_cast<std::uint32_t>(m)); },
+        "slave data", [&] { return link_->slaveTx(data.data(), static_cast<std::uint32_t>(m)); },
         false);
   };
   notices_.clear();
@@ -804,12 +833,13 @@ bool Soak::perform(Op op, Fault fault) {
     case Op::WriteToAbsent: {
       const std::uint8_t byte = randomByte();
       return simpleRequest(op, fault, "write to nobody",
-                           [byte] { return I2CMasterTx(kAbsent, &byte, 1, 1); });
+                           [this, byte] { return link_->masterTx(kAbsent, &byte, 1, 1); });
     }
     case Op::GeneralCallChange: {
       const bool enable = !generalCall_;
-      const bool done = simpleRequest(op, fault, "general call change",
-                                      [enable] { return I2CChangeSlaveGCEnable(enable ? 1 : 0); });
+      const bool done = simpleRequest(op, fault, "general call change", [this, enable] {
+        return link_->changeSlaveGCEnable(enable ? 1 : 0);
+      });
       if (done) {
         generalCall_ = enable;
       }
@@ -875,7 +905,7 @@ void Soak::runOperation() {
   // library shows once and not in every operation after it.
   if (linkLost_ || failures_.size() > failuresBefore) {
     linkLost_ = false;
-    I2CClose();
+    link_->close();
     gEvents.clear();
     open();
   }
@@ -898,14 +928,16 @@ int Soak::run() {
       break;
     }
   }
-  I2CClose();
+  link_->close();
   const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
   report(clock_.now() - virtualStart, cpu);
   return failures_.empty() ? 0 : 1;
 }
 
 void Soak::report(Millis virtualMs, double cpuSeconds) const {
-  std::printf("vtlink fault soak: seed %u, %ld operations\n", options_.seed, options_.ops);
+  std::printf("vtlink fault soak: seed %u, %ld operations, %s\n", options_.seed, options_.ops,
+              options_.readiness ? "the engine's link on the line's readiness"
+                                 : "the library's exports on its tick");
   std::printf("operations:\n");
   for (const auto& [name, count] : opCounts_) {
     std::printf("  %-24s %6ld\n", name.c_str(), count);
@@ -925,6 +957,8 @@ void Soak::report(Millis virtualMs, double cpuSeconds) const {
       "for %.2f s\n",
       explainedRefusals_, static_cast<double>(longestRefusalMs_) / 1000);
   std::printf("reads whose pointer was reported first (280): %ld\n", transmitParts_);
+  std::printf("faults planned for after their operation had ended (not injected): %ld\n",
+              faultsTooLate_);
   std::printf("bytes compared with the bus: %ld\n", bytesCompared_);
   std::printf("failed checks:              %6zu\n", failures_.size());
   for (std::size_t i = 0; i < failures_.size() && i < 20; ++i) {
@@ -942,10 +976,13 @@ int main(int argc, char** argv) {
   const bool help = argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
   if (help || !parseOptions(argc, argv, options)) {
     std::fprintf(help ? stdout : stderr,
-                 "usage: %s [--ops N] [--seed S] [--log FILE] [--trace]\n"
+                 "usage: %s [--ops N] [--seed S] [--driver tick|readiness] [--log FILE] "
+                 "[--trace]\n"
                  "  --ops N     operations to run (default 10000)\n"
                  "  --seed S    seed of the random choices (default 1); a run is repeatable\n"
-                 "  --log FILE  the library's log at level 4\n"
+                 "  --driver D  tick: the library through its exports (default); readiness:\n"
+                 "              a link of the library's engine on the line's readiness\n"
+                 "  --log FILE  the link's log at level 4\n"
                  "  --trace     each operation and its fault on standard error\n"
                  "exit status: 0 every check held, 1 a check failed, 2 a bad command line\n",
                  argv[0]);

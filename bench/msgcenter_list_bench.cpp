@@ -43,7 +43,7 @@ using bench::secondsSince;
 enum class Step { Start, Load, Show, Save };
 
 struct Options {
-  int messages = msgcenter::kMaxListFileMessages;
+  int messages = lists::kMaxListFileMessages;
   Step until = Step::Save;
 };
 
@@ -53,7 +53,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
     if (std::strcmp(argv[i], "--messages") == 0 && hasValue) {
       char* end = nullptr;
       const long messages = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || messages < 1 || messages > msgcenter::kMaxListFileMessages) {
+      if (*end != '\0' || messages < 1 || messages > lists::kMaxListFileMessages) {
         return false;
       }
       options.messages = static_cast<int>(messages);
@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
   {
     // A model on the command line: no chooser waits for a click.
     msgcenter::ProgramWindows windows({"VANTOR"});
-    msgcenter::TForm1& window = windows.Form1();
+    msgcenter::TForm1& window = windows.MainWindow();
     window.show();
     drainEvents();
     status = run(window, options, listFile, savedFile);

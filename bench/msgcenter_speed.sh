@@ -9,12 +9,15 @@
 # programs' serial reader (--reader: the reply read on a thread of its own and handed to the main
 # thread, which writes the next message), the most the programs' design allows, and the ratio
 # of the program to that.
-#   bench/msgcenter_speed.sh [BUILD_DIR] [MODEL] [N] [REPLY_DELAY]    (build, qx, 1000, 2)
+#   bench/msgcenter_speed.sh [BUILD_DIR] [MODEL] [N] [REPLY_DELAY] [LINE]
+#                                                          (build, qx, 1000, 2, unpaced)
 # MODEL is vantor-sim's: vantor (frame protocol, 19,200 baud) or qx (ASCII, 115,200 baud).
 # REPLY_DELAY is the simulator's, in ms (vantor-sim --reply-delay): 0 measures the host alone.
+# LINE paced runs every simulator with --pace, so the bytes cross at the line's rate; unpaced
+# (the figures of docs/performance.md before the paced line) lets the pty pass them at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build} model=${2:-qx} count=${3:-1000} delay=${4:-2}
+build=${1:-build} model=${2:-qx} count=${3:-1000} delay=${4:-2} line=${5:-unpaced}
 case $model in
   vantor) word=VANTOR ;;
   qx) word=VANTOR/QX ;;
@@ -23,6 +26,11 @@ esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export VANTOR_SIM_MODEL=$model VANTOR_SIM_REPLY_DELAY=$delay
+case $line in
+  paced) export VANTOR_SIM_OPTIONS=--pace ;;
+  unpaced) ;;
+  *) echo "msgcenter_speed.sh: line paced or unpaced" >&2; exit 2 ;;
+esac
 
 {
   printf 'Orrin I2C Message List File V2\r\n'

@@ -18,6 +18,14 @@ set(_arrow_cases
   "adapters_to_sim       vtadapters    adapters sim/adapter.h                   NO"
   "adapters_to_msgcenter vtadapters    adapters msgcenter/rules/command_line.h  NO"
   "adapters_to_vtbus     vtadapters    adapters vtbus/vtbus.h                   NO"
+  "lists_to_platform     vtlists       lists    platform/status.h               YES"
+  "lists_to_adapters     vtlists       lists    adapters/hex_text.h             NO"
+  "lists_to_vtlink       vtlists       lists    vtlink/vtlink.h                 NO"
+  "lists_to_ui           vtlists       lists    ui/form.h                       NO"
+  "lists_to_sim          vtlists       lists    sim/adapter.h                   NO"
+  "lists_to_msgcenter    vtlists       lists    msgcenter/rules/command_line.h  NO"
+  "lists_to_vtbus        vtlists       lists    vtbus/vtbus.h                   NO"
+  "vtbus_to_lists        vtbus_core    vtbus    lists/list_file.h               YES"
   "vtbus_to_adapters     vtbus_core    vtbus    adapters/ascii_link.h           YES"
   "vtbus_to_vtlink       vtbus_core    vtbus    vtlink/vtlink.h                 YES"
   "vtbus_to_platform     vtbus_core    vtbus    platform/loop.h                 YES"
@@ -40,6 +48,7 @@ set(_arrow_cases
   "shared_to_qt_backend  vtshared      shared   ui/qt/render.h                  NO"
   "shared_to_sim         vtshared      shared   sim/adapter.h                   NO"
   "shared_to_msgcenter   vtshared      shared   msgcenter/rules/command_line.h  NO"
+  "msgcenter_rules_to_lists    msgcenter_rules msgcenter/rules lists/list_file.h         YES"
   "msgcenter_rules_to_adapters msgcenter_rules msgcenter/rules adapters/ascii_protocol.h YES"
   "msgcenter_rules_to_vtlink   msgcenter_rules msgcenter/rules vtlink/vtlink.h           YES"
   "msgcenter_rules_to_ui       msgcenter_rules msgcenter/rules ui/form.h                 NO"
@@ -53,7 +62,8 @@ set(_arrow_cases
   "sim_to_vtlink         vtsim         sim      vtlink/vtlink.h                 NO"
   "sim_to_ui             vtsim         sim      ui/form.h                       NO"
   "sim_to_adapters       vtsim         sim      adapters/com_thread.h           NO"
-  "sim_to_shared         vtsim         sim      shared/port_discovery.h         NO")
+  "sim_to_shared         vtsim         sim      shared/port_discovery.h         NO"
+  "sim_to_lists          vtsim         sim      lists/list_file.h               NO")
 if(VANTOR_WITH_QT)
   list(APPEND _arrow_cases
     "qt_backend_to_ui     vtui_qt       ui/qt    ui/form.h                       YES"

@@ -7,7 +7,7 @@
 # entries without the inner room; any other room is one link to its folder.
 
 # Rooms, outer before inner.
-set(VANTOR_ROOMS platform sim vtlink adapters vtbus tools ui ui/qt shared msgcenter msgcenter/rules
+set(VANTOR_ROOMS platform sim vtlink adapters lists vtbus tools ui ui/qt shared msgcenter msgcenter/rules
     msgmanager msgmanager/rules examples bench)
 
 # vantor_room_root(<room> <out-var>): the include root of <room>, laid out on first use.

@@ -2,14 +2,16 @@
 # Starts vantor-sim on a port in a private port folder, runs a command against it, and stops
 # the simulator again.   run_with_sim.sh SIM PORT COMMAND [ARGS...]
 # VANTOR_SIM_MODEL, when set, is the simulator's model (vantor-sim --model);
-# VANTOR_SIM_REPLY_DELAY its reply delay in milliseconds (vantor-sim --reply-delay).
+# VANTOR_SIM_REPLY_DELAY its reply delay in milliseconds (vantor-sim --reply-delay);
+# VANTOR_SIM_OPTIONS further options, split at spaces (for example --pace).
 set -euo pipefail
 sim=$1 port=$2
 shift 2
 VANTOR_PORT_DIR=$(mktemp -d)
 export VANTOR_PORT_DIR
+# shellcheck disable=SC2086  # the further options are words
 coproc SIM { exec "$sim" --port "$port" ${VANTOR_SIM_MODEL:+--model "$VANTOR_SIM_MODEL"} \
-  ${VANTOR_SIM_REPLY_DELAY:+--reply-delay "$VANTOR_SIM_REPLY_DELAY"}; }
+  ${VANTOR_SIM_REPLY_DELAY:+--reply-delay "$VANTOR_SIM_REPLY_DELAY"} ${VANTOR_SIM_OPTIONS:-}; }
 # A simulator that has ended already took its coprocess variables with it.
 cleanup() {
   if [ -n "${SIM[1]:-}" ]; then

@@ -1,17 +1,13 @@
 #include "msgcenter/adapter_chooser.h"
 
-#include "msgcenter/main_window.h"
-#include "msgcenter/program_windows.h"
+#include <utility>
 
 namespace msgcenter {
 
 using adapters::AdapterModel;
 
-TForm2::TForm2(ProgramWindows& windows)
-    : AdapterChooser("Vantor Message Center",
-                     {.show = [&windows] { windows.Form1().show(); },
-                      .selectModel = [&windows](AdapterModel m) { windows.Form1().selectModel(m); },
-                      .close = [&windows] { windows.Form1().close(); }}) {
+TForm2::TForm2(MainWindow mainWindow)
+    : AdapterChooser("Vantor Message Center", std::move(mainWindow)) {
   BitBtn3.OnClick = [this] { VantorBtnClick(); };
   VantorDUBitBtn.OnClick = [this] { VantorDUBitBtnClick(); };
   BitBtn1.OnClick = [this] { VarClkBtnClick(); };

@@ -8,11 +8,10 @@
 
 namespace msgcenter {
 
-class ProgramWindows;
-
 class TForm2 : public shared::AdapterChooser {
  public:
-  explicit TForm2(ProgramWindows& windows);
+  // `mainWindow`: what a choice does on the main window.
+  explicit TForm2(MainWindow mainWindow);
 
   // The common controls are the shared chooser's.
   UI_FORM(AdapterChooser::form());
@@ -36,7 +35,8 @@ class TForm2 : public shared::AdapterChooser {
                            "Click to Select Vantor/LX (#VT-40)"));
   UI_CONTROL(ui::TBitBtn, BitBtn4, this,
              pictureButton(adapters::AdapterModel::Dorrit, 6, "Click to Select Dorrit (#DR-70)"));
-  // Vantor/KX is chosen only on the command line.
+  // Vantor/KX is chosen only on the command line. The system's description names its hidden
+  // button `DorritBitBtn`; its handler is VantorKXBtnClick.
   UI_CONTROL(ui::TBitBtn, DorritBitBtn, this,
              pictureButton(adapters::AdapterModel::VantorKX, 7,
                            "Click to Select Vantor/KX (#VT-60)", false));

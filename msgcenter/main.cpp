@@ -10,6 +10,7 @@
 #include "msgcenter/main_window.h"
 #include "msgcenter/program_windows.h"
 #include "msgcenter/rules/command_line.h"
+#include "shared/adapter_pictures.h"
 #include "ui/application.h"
 #include "ui/backend.h"
 #ifdef VANTOR_HAS_QT_BACKEND
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // The desktop knows the windows by these; its entry names the class (StartupWMClass).
+  ui::Application().setWindowClass("msgcenter");
+  ui::Application().setIcon(std::string(shared::kMsgCenterIconPicture));
 #ifdef VANTOR_HAS_QT_BACKEND
   ui::qt::registerQtBackend();
 #endif
@@ -35,9 +39,9 @@ int main(int argc, char** argv) {
 
   msgcenter::ProgramWindows windows(arguments);
   if (ui::backend().Name() == "headless") {
-    windows.Form1().runUnattended(std::cout);
+    windows.MainWindow().runUnattended(std::cout);
   }
   const int status = ui::Application().run();
-  windows.Form1().flushConsole();
+  windows.MainWindow().flushConsole();
   return status;
 }

@@ -44,13 +44,14 @@ TForm1::TForm1(ProgramWindows& windows, std::vector<std::string> arguments)
   CloseLinkBtn.OnClick = [this] { CloseLinkBtnClick(); };
   MasterTxBtn.OnClick = [this] { MasterTxBtnClick(); };
 
-  VantorButton.OnClick = [this] { VantorButtonClick(); };
-  VantorDUButton.OnClick = [this] { VantorButtonClick(); };
+  // Vantor and Vantor D/U share their handler, as Vantor/LX and Vantor/KX do.
+  VantorButton.OnClick = [this] { VantorButtonClick(adapters::AdapterModel::Vantor); };
+  VantorDUButton.OnClick = [this] { VantorButtonClick(adapters::AdapterModel::VantorDU); };
   VarClkButton.OnClick = [this] { VarClkButtonClick(); };
   VantorNXButton.OnClick = [this] { VantorNXButtonClick(); };
   VantorQXButton.OnClick = [this] { VantorQXButtonClick(); };
-  VantorLXButton.OnClick = [this] { VantorLXButtonClick(); };
-  VantorKXButton.OnClick = [this] { VantorLXButtonClick(); };
+  VantorLXButton.OnClick = [this] { VantorLXButtonClick(adapters::AdapterModel::VantorLX); };
+  VantorKXButton.OnClick = [this] { VantorLXButtonClick(adapters::AdapterModel::VantorKX); };
   DorritButton.OnClick = [this] { DorritButtonClick(); };
   RefreshBtn.OnClick = [this] { RefreshBtnClick(); };
   ComPortListBox.OnClick = [this] { ComPortListBoxClick(); };
@@ -94,7 +95,7 @@ void TForm1::FormCreate() {
   State.PendingOperation.clear();
   State.ResyncAttempt = 1;
   State.Link.emplace(
-      adapters::Program::MsgCenter, [this](std::uint16_t value) { HandleAdapterEvent(value); },
+      adapters::Program::MsgCenter,
       [this](const adapters::ResponseLine& line) { HandleResponseLine(line); },
       [this] { InitAsciiAdapter(); });
   ui::Application().setOnMessage(

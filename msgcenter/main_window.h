@@ -228,6 +228,8 @@ class TForm1 : public ui::TForm, private shared::TimerWatchdogHost {
               .Bounds = {498, 222, 22, 25},
               .Hint = "View More Controls",
               .Visible = false});
+  // Send On /INT: the list starts when the adapter asserts /INT (SendOnInterrupt, and
+  // State.SendOnIntPending while a list is out; "SendOnInt" in a list file).
   UI_CONTROL(ui::TCheckBox, SendOnAlert, this,
              {.Caption = "Send On /INT",
               .Bounds = {274, 226, 96, 17},
@@ -378,17 +380,18 @@ class TForm1 : public ui::TForm, private shared::TimerWatchdogHost {
   int ExitStatus() const;
 
   // ---- Models and ports (main_window_models.cpp) ---------------------------------------
-  void VantorButtonClick();  // Vantor and Vantor D/U
+  // Each records its model in the state; the clicked button names it where two share a handler.
+  void VantorButtonClick(adapters::AdapterModel model);  // Vantor and Vantor D/U
   void VarClkButtonClick();
   void VantorNXButtonClick();
   void VantorQXButtonClick();
-  void VantorLXButtonClick();  // Vantor/LX and Vantor/KX
+  void VantorLXButtonClick(adapters::AdapterModel model);  // Vantor/LX and Vantor/KX
   void DorritButtonClick();
   void RefreshBtnClick();
   void ComPortListBoxClick();
   void SendOnAlertClick();
   void BeepOnAlertClick();
-  // The model whose radio button is checked (there is no other record of it).
+  // The model chosen (State.Model).
   adapters::AdapterModel SelectedModel() const;
   // Checks the model's radio button, which runs its choice handler as a click does.
   void selectModel(adapters::AdapterModel model);
@@ -455,6 +458,7 @@ class TForm1 : public ui::TForm, private shared::TimerWatchdogHost {
   void Timer1Timer();
   void RetryTimerTimer();
   void StopSending();
+  // Send On /INT: /INT was asserted with SendOnAlert checked.
   void SendOnInterrupt();
   void ResumeAfterOpen();
   void AutoExitAfterClose();
@@ -463,7 +467,8 @@ class TForm1 : public ui::TForm, private shared::TimerWatchdogHost {
   // The application's message hook: message 1024 carries an event code; every message goes
   // on to its normal handling.
   bool AppMessageHandler(const platform::Message& message);
-  // An event code of the link library, or a received byte of an ASCII model.
+  // An event code of the link library. An ASCII adapter's replies come as whole lines from its
+  // link, into HandleResponseLine.
   void HandleAdapterEvent(std::uint16_t value);
   // The check boxes the event handling reads.
   EventOptions eventOptions() const;
@@ -491,9 +496,6 @@ class TForm1 : public ui::TForm, private shared::TimerWatchdogHost {
   std::string preparedFolder(const std::string& folder);
   void noteUnattendedFailure();
 
-  // The link: the steps of a sequence carried out in order, a failure handled as its step says;
-  // false when a failure ended the sequence.
-  bool runLinkSteps(const std::vector<adapters::LinkStep>& steps);
   // One write of a command to an ASCII adapter; true when it completed.
   bool writeToAdapter(std::string_view text);
   // The controls of a link state: which of them can be used, and where the focus goes.
@@ -505,6 +507,9 @@ class TForm1 : public ui::TForm, private shared::TimerWatchdogHost {
   int selectedPort() override;
   ui::TTimer& watchdogTimer() override { return Timer2; }
   void showStatus(const std::string& text) override;
+  void abortOpen(const adapters::LinkStep& failed) override;
+  void retryOpenByWatchdog(const adapters::LinkStep& failed) override;
+  void closePortAtOnce(const adapters::LinkStep& failed) override;
   void showWarning(const adapters::WarningReport& warning);
   // The link could not be opened or was lost: the port is closed, the user warned, and an
   // unattended run saves its list and ends.
@@ -524,7 +529,7 @@ class TForm1 : public ui::TForm, private shared::TimerWatchdogHost {
   void scheduleStep(DeferredStep step);
   bool asciiModelSelected() const;
   // The link opened (or opening) is an ASCII one.
-  bool asciiLink() const { return linkTransport_ == adapters::Transport::Ascii; }
+  bool asciiLink() const { return State.LinkTransport == adapters::Transport::Ascii; }
 
   // The adapter's reports: a complete ASCII line, and an event code of either transport.
   void HandleResponseLine(const adapters::ResponseLine& line);
@@ -559,9 +564,6 @@ class TForm1 : public ui::TForm, private shared::TimerWatchdogHost {
       kAdapterEventMessage, adapters::WideEventCode::Masked,
       [this](std::uint16_t code) { HandleAdapterEvent(code); }};
   bool frameLinkOpened_ = false;
-  // The transport of the link opened last, decided when it opens: the reports of a link, a
-  // received byte above all, are routed by it without asking the model buttons each time.
-  adapters::Transport linkTransport_ = adapters::Transport::Frame;
   bool shownBefore_ = false;
   std::unique_ptr<adapters::IdleFlushedConsole> console_;
 };

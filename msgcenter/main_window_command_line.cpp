@@ -39,8 +39,8 @@ class MainWindowCommandLine : public CommandLineWindow {
   void checkAsciiClock(adapters::AsciiClock clock) override { window_.checkAsciiClock(clock); }
   void checkOptionBox(OptionBox box) override { optionBox(box).setChecked(true); }
 
-  void showErrorWindow() override { windows_.ErrForm().showModal(); }
-  void showAdapterChooser() override { windows_.Form2().showModal(); }
+  void showErrorWindow() override { windows_.ErrorWindow().showModal(); }
+  void showAdapterChooser() override { windows_.Chooser().showModal(); }
 
   void openList() override { window_.MenuFileOpenListClick(); }
   void saveList() override { window_.MenuFileSaveListClick(); }

@@ -1,7 +1,8 @@
-// The adapter's reports, one entry for both transports: the link library's event codes (by its
-// callback, or by message 1024 on the application's message hook) and the bytes the reader
-// hands over from an ASCII adapter, which the line assembler turns into replies. Each report is
-// shown in the status line, may beep, and hands the list or the link on as its rule says.
+// The adapter's reports of both transports: the link library's event codes (by its callback, or
+// by message 1024 on the application's message hook) into HandleAdapterEvent, and the whole
+// reply lines of an ASCII adapter, which its link assembles, into HandleResponseLine. A reply
+// that stands for an event code joins the library's path there. Each report is shown in the
+// status line, may beep, and hands the list or the link on as its rule says.
 
 #include <array>
 
@@ -25,10 +26,6 @@ bool TForm1::AppMessageHandler(const platform::Message& message) {
 }
 
 void TForm1::HandleAdapterEvent(std::uint16_t value) {
-  if (asciiLink()) {
-    State.Link->feed(static_cast<std::uint8_t>(value & 0xFF));
-    return;
-  }
   handleEventCode(value);
 }
 

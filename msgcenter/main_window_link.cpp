@@ -32,7 +32,8 @@ bool TForm1::asciiModelSelected() const {
 void TForm1::OpenLinkBtnClick() {
   showLinkState(LinkState::Opening);
   // The model cannot change until the link is closed again: the device group stays disabled.
-  linkTransport_ = asciiModelSelected() ? adapters::Transport::Ascii : adapters::Transport::Frame;
+  State.LinkTransport =
+      asciiModelSelected() ? adapters::Transport::Ascii : adapters::Transport::Frame;
   if (asciiLink()) {
     OpenAsciiLink();
   } else {
@@ -63,12 +64,11 @@ void TForm1::OpenFrameLink() {
 }
 
 void TForm1::OpenAsciiLink() {
-  State.Link->Assembler().Reset();
-  runLinkSteps(asciiOpenSteps());
+  State.Link->runSteps(asciiOpenSteps(), *this);
 }
 
 void TForm1::InitAsciiAdapter() {
-  runLinkSteps(asciiInitSteps(SelectedModel(), linkOptions()));
+  State.Link->runSteps(asciiInitSteps(SelectedModel(), linkOptions()), *this);
 }
 
 void TForm1::CloseLinkBtnClick() {
@@ -76,7 +76,7 @@ void TForm1::CloseLinkBtnClick() {
   State.PendingOperation.clear();
   // By the model, not by the link: the exit chain closes also a link that never opened.
   if (asciiModelSelected()) {
-    runLinkSteps(asciiCloseSteps());  // "/CCC" closes the port
+    State.Link->runSteps(asciiCloseSteps(), *this);  // "/CCC" closes the port
     return;
   }
   DataBox.setText(std::string(kAttemptingToCloseFrameLink));
@@ -86,7 +86,7 @@ void TForm1::CloseLinkBtnClick() {
 }
 
 void TForm1::ClosePortAndReset() {
-  runLinkSteps(closePortAndResetSteps(SelectedModel()));
+  State.Link->runSteps(closePortAndResetSteps(SelectedModel()), *this);
   AlertLED.setBrushColor(ui::clWhite);
   MsgStrGrid.setDragMode(ui::dmManual);
   showLinkState(LinkState::Closed);
@@ -155,27 +155,19 @@ bool TForm1::writeToAdapter(std::string_view text) {
   return State.Link->write(text);
 }
 
-bool TForm1::runLinkSteps(const std::vector<adapters::LinkStep>& steps) {
-  const adapters::LinkStep* failed = State.Link->runSteps(steps, *this);
-  if (failed == nullptr) {
-    return true;
-  }
-  switch (failed->OnFailure) {
-    case adapters::StepFailure::Ignored:
-      break;
-    case adapters::StepFailure::AbortsOpen:
-      loseLink(openNotAcceptedWarning());
-      break;
-    case adapters::StepFailure::LeftToWatchdog:
-      Timer2.setInterval(static_cast<unsigned>(kWatchdogPortRetryMs));
-      startWatchdog();
-      break;
-    case adapters::StepFailure::ClosesPort:
-      ClosePortAndReset();
-      linkClosed();
-      break;
-  }
-  return false;
+// The Message Center's report of every failed step of the open is the same box.
+void TForm1::abortOpen(const adapters::LinkStep& /*failed*/) {
+  loseLink(openNotAcceptedWarning());
+}
+
+void TForm1::retryOpenByWatchdog(const adapters::LinkStep& /*failed*/) {
+  Timer2.setInterval(static_cast<unsigned>(kWatchdogPortRetryMs));
+  startWatchdog();
+}
+
+void TForm1::closePortAtOnce(const adapters::LinkStep& /*failed*/) {
+  ClosePortAndReset();
+  linkClosed();
 }
 
 int TForm1::selectedPort() {

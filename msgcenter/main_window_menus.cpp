@@ -83,7 +83,7 @@ void TForm1::checkAsciiClock(adapters::AsciiClock clock) {
 }
 
 void TForm1::VarClkSelectClick() {
-  windows_.VarClkSelectForm().showModal();
+  windows_.VarClockDialog().showModal();
 }
 
 void TForm1::ShowHints1Click() {
@@ -146,7 +146,7 @@ void TForm1::ReadMe1Click() {
 }
 
 void TForm1::RevisionReport1Click() {
-  windows_.RevReport().showModal();
+  windows_.RevisionReport().showModal();
 }
 
 void TForm1::About1Click() {
@@ -155,7 +155,7 @@ void TForm1::About1Click() {
 
 // Modeless: the user keeps working beside it.
 void TForm1::QuickStart1Click() {
-  windows_.Form4().show();
+  windows_.QuickStart().show();
 }
 
 }  // namespace msgcenter

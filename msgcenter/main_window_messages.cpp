@@ -32,7 +32,7 @@ void TForm1::MsgStrGridDblClick() {
     ui::messageDlg(oversizedMessageWarning(row, bytes), ui::mtWarning, ui::mbOK);
     return;
   }
-  if (windows_.EditMsgDlg().showModal() == ui::mrOk) {
+  if (windows_.MessageEditor().showModal() == ui::mrOk) {
     storeEditedMessage(row);
   }
 }
@@ -53,7 +53,7 @@ void TForm1::insertMessage() {
   if (isSending() || (row > 0 && isFree(MsgStrGrid, row - 1))) {
     return;
   }
-  if (windows_.EditMsgDlg().showModal() != ui::mrOk) {
+  if (windows_.MessageEditor().showModal() != ui::mrOk) {
     return;
   }
   if (!isFree(MsgStrGrid, row)) {

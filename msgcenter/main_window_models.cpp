@@ -19,17 +19,15 @@ constexpr platform::Millis kDiscoveryPauseMs = 1000;
 }  // namespace
 
 AdapterModel TForm1::SelectedModel() const {
-  // Only the never-shown Vantor/EX button can be checked instead.
-  return modelButtons_.checkedModel().value_or(AdapterModel::Vantor);
+  return State.Model;
 }
 
 void TForm1::selectModel(AdapterModel model) {
   modelButtons_.select(model);
 }
 
-// Vantor and Vantor D/U share their handler, as Vantor/LX and Vantor/KX do.
-void TForm1::VantorButtonClick() {
-  chooseModel(SelectedModel());
+void TForm1::VantorButtonClick(AdapterModel model) {
+  chooseModel(model);
 }
 void TForm1::VarClkButtonClick() {
   chooseModel(AdapterModel::VarClk);
@@ -40,14 +38,15 @@ void TForm1::VantorNXButtonClick() {
 void TForm1::VantorQXButtonClick() {
   chooseModel(AdapterModel::VantorQX);
 }
-void TForm1::VantorLXButtonClick() {
-  chooseModel(SelectedModel());
+void TForm1::VantorLXButtonClick(AdapterModel model) {
+  chooseModel(model);
 }
 void TForm1::DorritButtonClick() {
   chooseModel(AdapterModel::Dorrit);
 }
 
 void TForm1::chooseModel(AdapterModel model) {
+  State.Model = model;
   const adapters::AdapterModelInfo& info = adapters::modelInfo(model);
   DataBox.setText("<<Link Closed>>");
   SNBox.hide();

@@ -14,7 +14,10 @@ using ui::createForm;
 
 ProgramWindows::ProgramWindows(std::vector<std::string> arguments) {
   form1_ = createForm<TForm1>(*this, std::move(arguments));  // the main form
-  form2_ = createForm<TForm2>(*this);
+  form2_ = createForm<TForm2>(shared::AdapterChooser::MainWindow{
+      .show = [this] { form1_->show(); },
+      .selectModel = [this](adapters::AdapterModel model) { form1_->selectModel(model); },
+      .close = [this] { form1_->close(); }});
   editMsgDlg_ = createForm<TEditMsgDlg>(form1_->State.EditedMessage);
   aboutBox_ = createForm<TAboutBox>();
   revReport_ = createForm<TRevReport>();

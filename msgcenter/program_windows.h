@@ -2,8 +2,9 @@
 // Every window of the Message Center, owned here for the whole run and created in start-up
 // order: the main window first, whose creation step runs before the other windows exist, then
 // the chooser, the message editor, the information windows, the clock dialog and the error
-// window, all hidden. Each window reaches the others (and the main window's program-wide
-// state) through this object.
+// window, all hidden. The main window reaches the others through this object; every other
+// window is given what it edits or shows (the state, a window it opens) when it is made, and
+// knows no other window.
 
 #include <memory>
 #include <string>
@@ -32,15 +33,16 @@ class ProgramWindows {
   ProgramWindows(const ProgramWindows&) = delete;
   ProgramWindows& operator=(const ProgramWindows&) = delete;
 
-  TForm1& Form1() const { return *form1_; }
-  TForm2& Form2() const { return *form2_; }
-  TEditMsgDlg& EditMsgDlg() const { return *editMsgDlg_; }
+  // Each window by its role; the classes carry the system's names.
+  TForm1& MainWindow() const { return *form1_; }
+  TForm2& Chooser() const { return *form2_; }
+  TEditMsgDlg& MessageEditor() const { return *editMsgDlg_; }
   TAboutBox& AboutBox() const { return *aboutBox_; }
-  TRevReport& RevReport() const { return *revReport_; }
+  TRevReport& RevisionReport() const { return *revReport_; }
   TReadMe& ReadMe() const { return *readMe_; }
-  TForm4& Form4() const { return *form4_; }
-  shared::TVarClkSelectForm& VarClkSelectForm() const { return *varClkSelectForm_; }
-  TErrForm& ErrForm() const { return *errForm_; }
+  TForm4& QuickStart() const { return *form4_; }
+  shared::TVarClkSelectForm& VarClockDialog() const { return *varClkSelectForm_; }
+  TErrForm& ErrorWindow() const { return *errForm_; }
 
  private:
   // Made one after the other, so that each window's creation step runs before the next exists.

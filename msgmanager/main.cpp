@@ -9,6 +9,7 @@
 #include "msgmanager/main_window.h"
 #include "msgmanager/program_windows.h"
 #include "msgmanager/rules/usage.h"
+#include "shared/adapter_pictures.h"
 #include "ui/application.h"
 #include "ui/backend.h"
 #ifdef VANTOR_HAS_QT_BACKEND
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The desktop knows the windows by these; its entry names the class (StartupWMClass).
+  ui::Application().setWindowClass("msgmanager");
+  ui::Application().setIcon(std::string(shared::kMsgManagerIconPicture));
 #ifdef VANTOR_HAS_QT_BACKEND
   ui::qt::registerQtBackend();
 #endif
@@ -35,9 +39,9 @@ int main(int argc, char** argv) {
 
   msgmanager::ProgramWindows windows;
   if (ui::backend().Name() == "headless") {
-    windows.Main().runUnattended(std::cout);
+    windows.MainWindow().runUnattended(std::cout);
   }
   const int status = ui::Application().run();
-  windows.Main().flushConsole();
+  windows.MainWindow().flushConsole();
   return status;
 }

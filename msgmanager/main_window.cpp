@@ -7,10 +7,10 @@
 
 #include "adapters/console_line.h"
 #include "adapters/data_folder.h"
+#include "msgmanager/adapter_chooser.h"
 #include "msgmanager/info_windows.h"
 #include "msgmanager/program_windows.h"
 #include "msgmanager/status_window.h"
-#include "msgmanager/welcome_form.h"
 #include "platform/system.h"
 #include "ui/application.h"
 
@@ -81,7 +81,7 @@ void TMain::FormCreate() {
   ui::Application().setOnMessage(
       [this](const platform::Message& message) { return DLLMsg(message); });
   State.Link.emplace(
-      adapters::Program::MsgManager, [this](std::uint16_t value) { HandleAdapterEvent(value); },
+      adapters::Program::MsgManager,
       [this](const adapters::ResponseLine& line) { HandleResponseLine(line); },
       // The second phase waits a second after "*"; a running timer keeps its period.
       [this] { VantorNXOpenP2Timer.setEnabled(true); });
@@ -103,7 +103,7 @@ void TMain::FormShow() {
   if (SelectedModel()) {
     return;  // shown again after it was minimized
   }
-  windows_.WelcomeForm().showModal();
+  windows_.Chooser().showModal();
   // Without a window (headless) no one can choose: the chooser is closed, and the run ends.
   if (!SelectedModel() && Visible()) {
     if (console_ != nullptr) {
@@ -189,7 +189,7 @@ void TMain::N1Click() {
 }
 
 void TMain::Status1Click() {
-  windows_.Form2().showModal();
+  windows_.StatusWindow().showModal();
 }
 
 void TMain::ShowHints1Click() {
@@ -202,7 +202,7 @@ void TMain::ReadMe1Click() {
 }
 
 void TMain::RevisionReport1Click() {
-  windows_.RevReport().showModal();
+  windows_.RevisionReport().showModal();
 }
 
 void TMain::About1Click() {
@@ -211,7 +211,7 @@ void TMain::About1Click() {
 
 // Modeless: shown again, it only comes to the front.
 void TMain::QuickStart1Click() {
-  windows_.Form7().show();
+  windows_.QuickStart().show();
 }
 
 void TMain::LogFile1Click() {

@@ -8,7 +8,8 @@
 //   main_window_link.cpp     Open and Close in both transports, the watchdog, TearDownLink
 //   main_window_master.cpp   the destination, the data text, the three master operations, auto
 //                            repeat
-//   main_window_events.cpp   HandleAdapterEvent: the adapter's reports of both transports
+//   main_window_events.cpp   the adapter's reports of both transports: HandleAdapterEvent for
+//                            the library's event codes, HandleResponseLine for ASCII lines
 //   main_window_slave.cpp    the slave transmit text and answer, the /INT output
 
 #include <cstdint>
@@ -40,9 +41,6 @@
 namespace msgmanager {
 
 class ProgramWindows;
-
-// The message number on which the application's message hook takes event codes.
-inline constexpr std::uint32_t kAdapterEventMessage = 2222;
 
 class TMain : public ui::TForm, private shared::TimerWatchdogHost {
  public:
@@ -310,20 +308,20 @@ class TMain : public ui::TForm, private shared::TimerWatchdogHost {
   void VantorQXButtonClick();
   void VantorLXButtonClick();
   void DorritButtonClick();
-  // The model whose button is checked; none before the chooser's first choice.
+  // The model chosen (State.Model); none before the chooser's first choice.
   std::optional<adapters::AdapterModel> SelectedModel() const;
   // Checks the model's button, which runs its choice handler as a click does.
   void selectModel(adapters::AdapterModel model);
-  bool frameModelSelected() const;
-  bool asciiModelSelected() const;
-  // Vantor/QX and Vantor/LX: the models whose /INT output the program drives.
-  bool intOutputModelSelected() const;
 
   // ---- The link (main_window_link.cpp) ------------------------------------------------------
   enum class LinkState { Closed, Opening, Open, Closing };
   void OpenButtonClick();
   void CloseButtonClick();
   void OpenLink();
+  // The library open of a frame-based model, and the two phases of an ASCII one.
+  void OpenFrameLink();
+  void OpenAsciiLink();
+  void InitAsciiAdapter();
   void TearDownLink();
   void WatchdogTimerTimer();
   void VantorNXOpenP2TimerTimer();
@@ -341,7 +339,8 @@ class TMain : public ui::TForm, private shared::TimerWatchdogHost {
   void AutoRepeatTimerTimer();
 
   // ---- The adapter's reports (main_window_events.cpp) ---------------------------------------
-  // An event code of the link library, or a received byte of an ASCII model.
+  // An event code of the link library. An ASCII adapter's replies come as whole lines from its
+  // link, into HandleResponseLine.
   void HandleAdapterEvent(std::uint16_t value);
 
   // ---- Slave operations and /INT (main_window_slave.cpp) ------------------------------------
@@ -354,13 +353,6 @@ class TMain : public ui::TForm, private shared::TimerWatchdogHost {
  private:
   void chooseModel(adapters::AdapterModel model);
   void clearPanes();
-  // The library open of a frame-based model, and the two phases of an ASCII one.
-  void openFrameLink();
-  void openAsciiLink();
-  void initAsciiAdapter();
-  // Carries the steps out; a step whose failure ends the sequence is handled as it says. False
-  // when a failure ended it.
-  bool runLinkSteps(const std::vector<adapters::LinkStep>& steps);
   bool writeToAdapter(std::string_view text);
   void showLinkState(LinkState state);
   // "Stop repeating": Auto Repeat back to its normal colour, the three frames hidden.
@@ -380,15 +372,21 @@ class TMain : public ui::TForm, private shared::TimerWatchdogHost {
 
   // The adapter's reports: a complete ASCII line, and an event code of either transport.
   void HandleResponseLine(const adapters::ResponseLine& line);
-  void handleEventCode(std::uint16_t code);
+  // `asciiLine`: the reply that stands for the code, on an ASCII link.
+  void handleEventCode(std::uint16_t code, std::string_view asciiLine = {});
   // What ends an event: the rule's follow-up.
-  void carryOut(EventFollowUp followUp);
-  void showReceivedData(ReceivedForm form);
+  void carryOut(EventFollowUp followUp, std::string_view asciiLine);
+  void showReceivedData(ReceivedForm form, std::string_view asciiLine);
 
   // What the link's steps ask of the window (adapters::LinkStepHost).
   int selectedPort() override;
   ui::TTimer& watchdogTimer() override { return WatchdogTimer; }
   void showStatus(const std::string& text) override;
+  void abortOpen(const adapters::LinkStep& failed) override;
+  void retryOpenByWatchdog(const adapters::LinkStep& failed) override;
+  void closePortAtOnce(const adapters::LinkStep& failed) override;
+  // The step's own line (and box) when a failure ends the open or the close.
+  void reportStepFailure(const adapters::LinkStep& failed);
 
   ProgramWindows& windows_;
   std::unique_ptr<adapters::IdleFlushedConsole> console_;

@@ -1,7 +1,8 @@
-// The adapter's reports, one entry for both transports: the link library's event codes (by its
-// callback, or by message 2222 on the application's message hook) and the bytes the reader hands
-// over from an ASCII adapter, which the line assembler turns into response lines. Each report
-// writes its lines to the events pane and ends an operation or the link as its rule says.
+// The adapter's reports of both transports: the link library's event codes (by its callback, or
+// by message 2222 on the application's message hook) into HandleAdapterEvent, and the whole
+// reply lines of an ASCII adapter, which its link assembles, into HandleResponseLine. A reply
+// that stands for an event code joins the library's path there. Each report writes its lines to
+// the events pane and ends an operation or the link as its rule says.
 
 #include "msgmanager/main_window.h"
 #include "ui/application.h"
@@ -10,10 +11,6 @@
 namespace msgmanager {
 
 void TMain::HandleAdapterEvent(std::uint16_t value) {
-  if (asciiModelSelected()) {
-    State.Link->feed(static_cast<std::uint8_t>(value & 0xFF));
-    return;
-  }
   handleEventCode(value);
 }
 
@@ -24,7 +21,7 @@ void TMain::HandleResponseLine(const adapters::ResponseLine& line) {
   }
   switch (rule.Action) {
     case LineAction::Event:
-      handleEventCode(*rule.EventCode);
+      handleEventCode(*rule.EventCode, line.Text);
       return;
     case LineAction::LinkClosed:
     case LineAction::Overflow:
@@ -55,7 +52,7 @@ bool answersMasterTransfer(std::uint16_t code) {
 
 }  // namespace
 
-void TMain::handleEventCode(std::uint16_t code) {
+void TMain::handleEventCode(std::uint16_t code, std::string_view asciiLine) {
   State.ResyncAttempt = 1;
   if (transmitReceiveReplies_ == TransmitReceiveReplies::ReceiveTrails &&
       answersMasterTransfer(code)) {
@@ -63,20 +60,20 @@ void TMain::handleEventCode(std::uint16_t code) {
     // the transmit's fault ends the operation now that the adapter is done with it.
     transmitReceiveReplies_ = TransmitReceiveReplies::None;
     if (code == I2C_EV_MASTER_RX_COMPLETE) {
-      showReceivedData(ReceivedForm::Master);
+      showReceivedData(ReceivedForm::Master, asciiLine);
     }
-    carryOut(failedTransmitFollowUp_);
+    carryOut(failedTransmitFollowUp_, asciiLine);
     return;
   }
-  const bool generalCall = asciiModelSelected() && State.Link->Assembler().LastLine().Token ==
-                                                       adapters::ResponseToken::GeneralCallReceived;
+  const bool generalCall =
+      adapters::classifyLine(asciiLine) == adapters::ResponseToken::GeneralCallReceived;
   const EventRule rule = eventRule(code, State.LastOperation, generalCall);
-  if (rule.ReportsTxByteCount && frameModelSelected()) {
+  if (rule.ReportsTxByteCount && !State.asciiLink()) {
     I2CGetStatus(&State.LinkRecord);
     AddEventLine(txBytesAcknowledgedLine(State.LinkRecord.MasterTxByteCount));
   }
   if (rule.FollowUp == EventFollowUp::MasterReceived) {
-    showReceivedData(ReceivedForm::Master);
+    showReceivedData(ReceivedForm::Master, asciiLine);
   }
   for (const std::string& text : rule.Lines) {
     AddEventLine(text);
@@ -94,10 +91,10 @@ void TMain::handleEventCode(std::uint16_t code) {
       return;
     }
   }
-  carryOut(rule.FollowUp);
+  carryOut(rule.FollowUp, asciiLine);
 }
 
-void TMain::carryOut(EventFollowUp followUp) {
+void TMain::carryOut(EventFollowUp followUp, std::string_view asciiLine) {
   switch (followUp) {
     case EventFollowUp::None:
     case EventFollowUp::AwaitReceive:
@@ -127,7 +124,7 @@ void TMain::carryOut(EventFollowUp followUp) {
       stopRepeating();
       return;
     case EventFollowUp::SlaveReceived:
-      showReceivedData(ReceivedForm::Slave);
+      showReceivedData(ReceivedForm::Slave, asciiLine);
       return;
     case EventFollowUp::SlaveTransmitRequested:
       SlaveTransmit();
@@ -135,11 +132,10 @@ void TMain::carryOut(EventFollowUp followUp) {
   }
 }
 
-void TMain::showReceivedData(ReceivedForm form) {
+void TMain::showReceivedData(ReceivedForm form, std::string_view asciiLine) {
   std::size_t count = 0;
-  if (asciiModelSelected()) {
-    const std::vector<std::uint8_t> bytes =
-        adapters::receivedBytes(State.Link->Assembler().LastLine().Text);
+  if (State.asciiLink()) {
+    const std::vector<std::uint8_t> bytes = adapters::receivedBytes(asciiLine);
     count = std::min(bytes.size(), State.RxData.size());
     std::copy_n(bytes.begin(), count, State.RxData.begin());
   } else {

@@ -7,6 +7,7 @@
 #include "adapters/resync.h"
 #include "msgmanager/main_window.h"
 #include "msgmanager/program_windows.h"
+#include "msgmanager/rules/watchdog_rules.h"
 #include "msgmanager/setup_dialog.h"
 #include "platform/port_names.h"
 #include "ui/application.h"
@@ -17,10 +18,10 @@ namespace msgmanager {
 
 void TMain::OpenButtonClick() {
   StatusMemo.clear();
-  if (frameModelSelected()) {
+  if (State.frameModelSelected()) {
     I2CGetStatus(&State.LinkRecord);  // the dialog starts from the library's values
   }
-  if (windows_.Form4().showModal() == ui::mrOk) {
+  if (windows_.Setup().showModal() == ui::mrOk) {
     OpenLink();
     State.PendingOperation.clear();
   }
@@ -28,15 +29,18 @@ void TMain::OpenButtonClick() {
 
 void TMain::OpenLink() {
   showLinkState(LinkState::Opening);
-  if (frameModelSelected()) {
+  // The model cannot change until the link is closed again: the device group stays disabled.
+  State.LinkTransport =
+      State.asciiModelSelected() ? adapters::Transport::Ascii : adapters::Transport::Frame;
+  if (State.frameModelSelected()) {
     I2CClose();
-    openFrameLink();
+    OpenFrameLink();
   } else {
-    openAsciiLink();
+    OpenAsciiLink();
   }
 }
 
-void TMain::openFrameLink() {
+void TMain::OpenFrameLink() {
   State.LinkRecord.CallBackFunc = adapters::LibraryEventRoute::callBack();
   frameLinkOpened_ = true;
   const std::uint32_t result = I2COpen(ui::Application().Handle(), 0, &State.LinkRecord);
@@ -56,21 +60,20 @@ std::string TMain::portName() const {
   return path.empty() ? platform::portName(State.LinkRecord.ComPortNo) : path;
 }
 
-void TMain::openAsciiLink() {
-  State.Link->Assembler().Reset();
-  runLinkSteps(asciiOpenSteps(portName(), State.ResyncAttempt == 1));
+void TMain::OpenAsciiLink() {
+  State.Link->runSteps(asciiOpenSteps(portName(), State.ResyncAttempt == 1), *this);
 }
 
 void TMain::VantorNXOpenP2TimerTimer() {
   VantorNXOpenP2Timer.setEnabled(false);
-  if (State.Link->Assembler().AwaitingPrompt()) {
-    initAsciiAdapter();
+  if (State.Link->AwaitingPrompt()) {
+    InitAsciiAdapter();
   }
 }
 
-void TMain::initAsciiAdapter() {
-  if (const std::optional<adapters::AdapterModel> model = SelectedModel()) {
-    runLinkSteps(asciiInitSteps(*model, windows_.Form4().asciiOpenChoices()));
+void TMain::InitAsciiAdapter() {
+  if (State.Model) {
+    State.Link->runSteps(asciiInitSteps(*State.Model, State.AsciiOpen), *this);
   }
 }
 
@@ -78,8 +81,8 @@ void TMain::CloseButtonClick() {
   AutoRepeat.setChecked(false);
   AddEventLine(std::string(kAttemptingToClose));
   CloseButton.setEnabled(false);
-  if (asciiModelSelected()) {
-    if (runLinkSteps(asciiCloseSteps())) {
+  if (State.asciiLink()) {
+    if (State.Link->runSteps(asciiCloseSteps(), *this)) {
       State.PendingOperation.clear();
       showLinkState(LinkState::Closing);
     }
@@ -91,10 +94,10 @@ void TMain::CloseButtonClick() {
 
 void TMain::TearDownLink() {
   transmitReceiveReplies_ = TransmitReceiveReplies::None;  // no reply of the old link comes
-  const std::optional<adapters::AdapterModel> model = SelectedModel();
   State.Link->runSteps(
-      tearDownSteps(model.value_or(adapters::AdapterModel::Vantor), State.Link->PortOpen()), *this);
-  if (frameModelSelected()) {
+      tearDownSteps(State.Model.value_or(adapters::AdapterModel::Vantor), State.Link->PortOpen()),
+      *this);
+  if (State.frameModelSelected()) {
     I2CClose();
   }
   showLinkState(LinkState::Closed);
@@ -123,8 +126,8 @@ void TMain::showLinkState(LinkState state) {
     case LinkState::Open:
       enableMasterButtons();
       CloseButton.setEnabled(true);
-      AssertIntBtn.setEnabled(intOutputModelSelected());
-      ReleaseIntBtn.setEnabled(intOutputModelSelected());
+      AssertIntBtn.setEnabled(State.intOutputModelSelected());
+      ReleaseIntBtn.setEnabled(State.intOutputModelSelected());
       CloseButton.setFocus();
       break;
     case LinkState::Closing:
@@ -136,15 +139,14 @@ void TMain::showLinkState(LinkState state) {
 void TMain::WatchdogTimerTimer() {
   WatchdogTimer.setEnabled(false);
   TearDownLink();
-  const adapters::ResyncStep step = adapters::resyncStep(State.ResyncAttempt);
-  if (!step.Reopen) {
+  const WatchdogExpiry expiry = watchdogExpiry(State.ResyncAttempt);
+  State.ResyncAttempt = expiry.NextResyncAttempt;
+  if (!expiry.Reopens) {
     State.PendingOperation.clear();
-    State.ResyncAttempt = step.NextAttempt;
     ShowTimeOutWarning();
     return;
   }
-  AddEventLine(adapters::resyncAttemptLine(State.ResyncAttempt));
-  State.ResyncAttempt = step.NextAttempt;
+  AddEventLine(expiry.EventLine);
   OpenLink();
 }
 
@@ -169,29 +171,28 @@ bool TMain::writeToAdapter(std::string_view text) {
   return State.LastWriteOk;
 }
 
-bool TMain::runLinkSteps(const std::vector<adapters::LinkStep>& steps) {
-  const adapters::LinkStep* failed = State.Link->runSteps(steps, *this);
-  if (failed == nullptr) {
-    return true;
+void TMain::abortOpen(const adapters::LinkStep& failed) {
+  TearDownLink();
+  reportStepFailure(failed);
+}
+
+void TMain::retryOpenByWatchdog(const adapters::LinkStep& /*failed*/) {
+  startWatchdog();  // its expiry resynchronises
+}
+
+void TMain::closePortAtOnce(const adapters::LinkStep& failed) {
+  TearDownLink();
+  reportStepFailure(failed);
+}
+
+void TMain::reportStepFailure(const adapters::LinkStep& failed) {
+  if (!failed.Failure) {
+    return;
   }
-  switch (failed->OnFailure) {
-    case adapters::StepFailure::Ignored:
-      break;
-    case adapters::StepFailure::LeftToWatchdog:
-      startWatchdog();  // its expiry resynchronises
-      break;
-    case adapters::StepFailure::AbortsOpen:
-    case adapters::StepFailure::ClosesPort:
-      TearDownLink();
-      if (failed->Failure) {
-        if (!failed->Failure->BoxText.empty()) {
-          ui::messageBox(failed->Failure->BoxText, std::string(adapters::kWarningCaption));
-        }
-        AddEventLine(failed->Failure->StatusText);
-      }
-      break;
+  if (!failed.Failure->BoxText.empty()) {
+    ui::messageBox(failed.Failure->BoxText, std::string(adapters::kWarningCaption));
   }
-  return false;
+  AddEventLine(failed.Failure->StatusText);
 }
 
 int TMain::selectedPort() {

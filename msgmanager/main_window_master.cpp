@@ -25,7 +25,7 @@ void TMain::TargetAddrBoxClick() {
 }
 
 void TMain::SendDataMouseDown() {
-  windows_.Form9().showModal();
+  windows_.MasterDataEditor().showModal();
 }
 
 void TMain::enableMasterButtons() {
@@ -71,7 +71,7 @@ void TMain::operationSent() {
 
 void TMain::sendOperation(std::string_view pendingOperation, const std::string& asciiCommand,
                           const std::function<std::uint32_t()>& libraryCall, ui::TShape& frame) {
-  if (asciiModelSelected()) {
+  if (State.asciiLink()) {
     State.PendingOperation = std::string(pendingOperation);
     transmitReceiveReplies_ = pendingOperation == "MTxRx" ? TransmitReceiveReplies::TransmitAwaited
                                                           : TransmitReceiveReplies::None;

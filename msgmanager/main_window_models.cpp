@@ -31,26 +31,11 @@ std::string discoveryLine(AdapterModel model) {
 }  // namespace
 
 std::optional<AdapterModel> TMain::SelectedModel() const {
-  return modelButtons_.checkedModel();
+  return State.Model;
 }
 
 void TMain::selectModel(AdapterModel model) {
   modelButtons_.select(model);
-}
-
-bool TMain::frameModelSelected() const {
-  const std::optional<AdapterModel> model = SelectedModel();
-  return model && !adapters::isAsciiModel(*model);
-}
-
-bool TMain::asciiModelSelected() const {
-  const std::optional<AdapterModel> model = SelectedModel();
-  return model && adapters::isAsciiModel(*model);
-}
-
-bool TMain::intOutputModelSelected() const {
-  const std::optional<AdapterModel> model = SelectedModel();
-  return model == AdapterModel::VantorQX || model == AdapterModel::VantorLX;
 }
 
 void TMain::VantorButtonClick() {
@@ -76,24 +61,20 @@ void TMain::DorritButtonClick() {
 }
 
 void TMain::chooseModel(AdapterModel model) {
+  State.Model = model;
   const bool ascii = adapters::isAsciiModel(model);
   // The View menu (the status window and the log files) belongs to the library's models, as the
   // negative acknowledge of the last byte read does.
   View1.setVisible(!ascii);
   MRxNak.setVisible(!ascii);
-  TForm4& setup = windows_.Form4();
-  if (model == AdapterModel::VantorQX || model == AdapterModel::VantorLX ||
-      model == AdapterModel::Dorrit) {
-    setup.BaudRate115_2.setChecked(true);
-  }
 
   AddEventLine(discoveryLine(model));
   ui::Application().setCursor(ui::crHourGlass);
   shared::DiscoveryReport report;
   report.OnNoPortFound = [this](const std::string& status) { AddEventLine(status); };
   report.OnRepaint = [this] { repaint(); };
-  shared::DiscoverPorts(model, adapters::Program::MsgManager,
-                        {setup.ComportListBox, SNListBox, setup.SNBox}, report);
+  // The port list is the setup dialog's.
+  windows_.Setup().chooseModel(model, report);
   platform::sleep(kDiscoveryPauseMs);
   ui::Application().setCursor(ui::crDefault);
   AddEventLine("Discovery Complete. Click OPEN to connect.");

@@ -16,7 +16,7 @@ constexpr std::string_view kWindowsCommunicationError = "Windows Communication E
 }  // namespace
 
 void TMain::SlaveDataEditMouseDown() {
-  windows_.Form8().showModal();
+  windows_.SlaveDataEditor().showModal();
 }
 
 void TMain::SlaveDataEditExit() {
@@ -28,7 +28,7 @@ void TMain::SlaveDataEditExit() {
 
 void TMain::SlaveTransmit() {
   const std::string& text = SlaveDataEdit.Text();
-  if (asciiModelSelected()) {
+  if (State.asciiLink()) {
     if (!writeToAdapter(adapters::slaveDataCommand(text))) {
       TearDownLink();
       AddEventLine("Slave Tx Failed");
@@ -54,7 +54,7 @@ void TMain::SlaveTransmit() {
 }
 
 void TMain::AssertIntBtnClick() {
-  if (!intOutputModelSelected()) {
+  if (!State.intOutputModelSelected()) {
     return;
   }
   const bool written = writeToAdapter(adapters::intOutputCommand(true));
@@ -67,7 +67,7 @@ void TMain::AssertIntBtnClick() {
 }
 
 void TMain::ReleaseIntBtnClick() {
-  if (!intOutputModelSelected()) {
+  if (!State.intOutputModelSelected()) {
     return;
   }
   const bool written = writeToAdapter(adapters::intOutputCommand(false));

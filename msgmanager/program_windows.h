@@ -2,8 +2,9 @@
 // Every window of the Message Manager, owned here for the whole run and created in start-up
 // order: the main window first, whose creation step runs before the other windows exist, then
 // the status window, the setup dialog, the information windows, the two data dialogs, the
-// chooser and the clock dialog, all hidden. Each window reaches the others (and the main
-// window's program-wide state) through this object.
+// chooser and the clock dialog, all hidden. The main window reaches the others through this
+// object; every other window is given what it edits or shows (the state, a control, a window it
+// opens) when it is made, and knows no other window.
 
 #include <memory>
 
@@ -31,17 +32,18 @@ class ProgramWindows {
   ProgramWindows(const ProgramWindows&) = delete;
   ProgramWindows& operator=(const ProgramWindows&) = delete;
 
-  TMain& Main() const { return *main_; }
-  TForm2& Form2() const { return *form2_; }
-  TForm4& Form4() const { return *form4_; }
+  // Each window by its role; the classes carry the system's names.
+  TMain& MainWindow() const { return *main_; }
+  TForm2& StatusWindow() const { return *form2_; }
+  TForm4& Setup() const { return *form4_; }
   TAboutBox& AboutBox() const { return *aboutBox_; }
   TReadMe& ReadMe() const { return *readMe_; }
-  TRevReport& RevReport() const { return *revReport_; }
-  TForm7& Form7() const { return *form7_; }
-  TForm8& Form8() const { return *form8_; }
-  TForm9& Form9() const { return *form9_; }
-  TWelcomeForm& WelcomeForm() const { return *welcomeForm_; }
-  shared::TVarClkSelectForm& VarClkSelectForm() const { return *varClkSelectForm_; }
+  TRevReport& RevisionReport() const { return *revReport_; }
+  TForm7& QuickStart() const { return *form7_; }
+  TForm8& SlaveDataEditor() const { return *form8_; }
+  TForm9& MasterDataEditor() const { return *form9_; }
+  TWelcomeForm& Chooser() const { return *welcomeForm_; }
+  shared::TVarClkSelectForm& VarClockDialog() const { return *varClkSelectForm_; }
 
  private:
   // Made one after the other, so that each window's creation step runs before the next exists.

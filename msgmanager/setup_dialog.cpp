@@ -2,12 +2,8 @@
 
 #include "adapters/data_folder.h"
 #include "adapters/warning_report.h"
-#include "msgmanager/info_windows.h"
-#include "msgmanager/main_window.h"
-#include "msgmanager/program_windows.h"
+#include "msgmanager/rules/event_rules.h"
 #include "msgmanager/rules/master_rules.h"
-#include "shared/port_discovery.h"
-#include "shared/var_clk_select_form.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
 
@@ -21,7 +17,9 @@ constexpr int kHintHidePauseMs = 20000;
 
 }  // namespace
 
-TForm4::TForm4(ProgramWindows& windows) : windows_(windows) {
+TForm4::TForm4(ProgramState& state, ui::TListBox& serialNumbers,
+               std::function<void(const std::string&)> addEventLine)
+    : state_(state), serialNumbers_(serialNumbers), addEventLine_(std::move(addEventLine)) {
   // The destination list without "00 General Call": the adapter's own address cannot be 00.
   const std::array<std::string, 128> addresses = destinationAddressItems();
   for (auto item = addresses.begin() + 1; item != addresses.end(); ++item) {
@@ -50,7 +48,7 @@ TForm4::TForm4(ProgramWindows& windows) : windows_(windows) {
 void TForm4::FormCreate() {
   ComportListBox.setItemIndex(1);
   ComportListBox.setItemIndex(0);
-  windows_.Main().State.LinkRecord.HostSlaveAddr = 0x6E;
+  state_.LinkRecord.HostSlaveAddr = 0x6E;
   MyAddrListBox.setItemIndex(kDefaultOwnAddressIndex);
 }
 
@@ -64,11 +62,10 @@ void TForm4::FormShow() {
   }
   OKBitBtn.setFocus();
 
-  const std::optional<AdapterModel> model = windows_.Main().SelectedModel();
-  if (!model) {
+  if (!state_.Model) {
     return;
   }
-  const SetupLayout layout = setupLayoutFor(*model);
+  const SetupLayout layout = setupLayoutFor(*state_.Model);
   BaudRateGroupBox.setVisible(layout.BaudRateGroupVisible);
   if (layout.BaudRateButtonsShown) {
     BaudRate19_2.show();
@@ -108,7 +105,7 @@ void TForm4::FormShow() {
   VarClkLabel.setVisible(layout.VarClockVisible);
   VarClkEditButton.setVisible(layout.VarClockVisible);
   if (layout.VarClockVisible) {
-    VarClkEdit.setText(varClockRateText(windows_.Main().State.VarClockControl));
+    VarClkEdit.setText(varClockRateText(state_.VarClockControl));
   }
   Label3.setVisible(layout.TimeOutVisible);
   TimeOutEdit.setVisible(layout.TimeOutVisible);
@@ -136,46 +133,57 @@ void TForm4::TabSet1Click() {
 }
 
 void TForm4::showDiagnosticGroup() {
-  const bool ascii = windows_.Main().asciiModelSelected();
+  const bool ascii = state_.asciiModelSelected();
   DiagVantorGrpBox.setVisible(!ascii);
   DiagNXGrpBox.setVisible(ascii);
 }
 
 // Modeless, beside the dialog, which stays open.
 void TForm4::QuickStartClick() {
-  windows_.Form7().show();
+  if (quickStart_ != nullptr) {
+    quickStart_->show();
+  }
+}
+
+void TForm4::chooseModel(AdapterModel model, const shared::DiscoveryReport& report) {
+  if (model == AdapterModel::VantorQX || model == AdapterModel::VantorLX ||
+      model == AdapterModel::Dorrit) {
+    BaudRate115_2.setChecked(true);
+  }
+  shared::DiscoverPorts(model, adapters::Program::MsgManager, portChoiceControls(), report);
+}
+
+shared::PortChoiceControls TForm4::portChoiceControls() {
+  return {ComportListBox, serialNumbers_, SNBox};
 }
 
 void TForm4::ComportListBoxMouseDown() {
   const std::uint8_t port = portNumberOf(ComportListBox.SelectedText());
-  windows_.Main().State.LinkRecord.ComPortNo = port;
+  state_.LinkRecord.ComPortNo = port;
   LogFileNameEdit.setText(logFileNameFor(port));
 }
 
 void TForm4::ComportListBoxClick() {
-  if (const std::optional<AdapterModel> model = windows_.Main().SelectedModel()) {
-    shared::UpdateSerialNumber(*model, {ComportListBox, windows_.Main().SNListBox, SNBox});
+  if (state_.Model) {
+    shared::UpdateSerialNumber(*state_.Model, portChoiceControls());
   }
 }
 
 void TForm4::RefreshBtnClick() {
-  TMain& main = windows_.Main();
-  const std::optional<AdapterModel> model = main.SelectedModel();
-  if (!model) {
+  if (!state_.Model) {
     return;
   }
   ui::Application().setCursor(ui::crHourGlass);
   shared::DiscoveryReport report;
-  report.OnNoPortFound = [&main](const std::string& status) { main.AddEventLine(status); };
+  report.OnNoPortFound = [this](const std::string& status) { addEventLine_(status); };
   report.OnRepaint = [this] { repaint(); };
-  shared::DiscoverPorts(*model, adapters::Program::MsgManager,
-                        {ComportListBox, main.SNListBox, SNBox}, report);
+  shared::DiscoverPorts(*state_.Model, adapters::Program::MsgManager, portChoiceControls(), report);
   ui::Application().setCursor(ui::crDefault);
 }
 
 void TForm4::TimeOutEditChange() {
   if (const std::optional<EditValue> value = changedEditValueOf(TimeOutEdit.Text(), kTimeOutEdit)) {
-    windows_.Main().State.LinkRecord.BusTimeOut = static_cast<std::uint32_t>(value->Value);
+    state_.LinkRecord.BusTimeOut = static_cast<std::uint32_t>(value->Value);
     if (!value->Refusal.empty()) {
       ui::informationBox(value->Refusal);
     }
@@ -185,7 +193,7 @@ void TForm4::TimeOutEditChange() {
 void TForm4::MTxArbRetryEditChange() {
   if (const std::optional<EditValue> value =
           changedEditValueOf(MTxArbRetryEdit.Text(), kArbRetryEdit)) {
-    windows_.Main().State.LinkRecord.MasterArbRetry = static_cast<std::uint8_t>(value->Value);
+    state_.LinkRecord.MasterArbRetry = static_cast<std::uint8_t>(value->Value);
     if (!value->Refusal.empty()) {
       ui::informationBox(value->Refusal);
     }
@@ -195,7 +203,7 @@ void TForm4::MTxArbRetryEditChange() {
 void TForm4::LogFileSizeEditChange() {
   if (const std::optional<EditValue> value =
           changedEditValueOf(LogFileSizeEdit.Text(), kLogFileSizeEdit)) {
-    windows_.Main().State.LinkRecord.LogFileSize = static_cast<std::uint32_t>(value->Value);
+    state_.LinkRecord.LogFileSize = static_cast<std::uint32_t>(value->Value);
     if (!value->Refusal.empty()) {
       ui::informationBox(value->Refusal);
     }
@@ -204,14 +212,16 @@ void TForm4::LogFileSizeEditChange() {
 
 // Only Vantor/QX and Vantor/LX report their interrupt input.
 void TForm4::IntMonitorClick() {
-  if (!windows_.Main().intOutputModelSelected()) {
+  if (!state_.intOutputModelSelected()) {
     IntMonitor.setChecked(false);
   }
 }
 
 void TForm4::VarClkEditClick() {
-  windows_.VarClkSelectForm().showModal();
-  VarClkEdit.setText(varClockRateText(windows_.Main().State.VarClockControl));
+  if (varClockDialog_ != nullptr) {
+    varClockDialog_->showModal();  // it edits state_.VarClockControl
+  }
+  VarClkEdit.setText(varClockRateText(state_.VarClockControl));
 }
 
 void TForm4::VarClkEditButtonClick() {
@@ -219,8 +229,7 @@ void TForm4::VarClkEditButtonClick() {
 }
 
 void TForm4::OKBitBtnClick() {
-  TMain& main = windows_.Main();
-  ProgramState& state = main.State;
+  ProgramState& state = state_;
   const SetupValues values{.PortEntry = ComportListBox.SelectedText(),
                            .MasterRate12_5Checked = MasterRate12_5.Checked(),
                            .MasterRate100Checked = MasterRate100.Checked(),
@@ -230,7 +239,7 @@ void TForm4::OKBitBtnClick() {
                            .LogFolder = preparedLogFolder(),
                            .LogFileNameText = LogFileNameEdit.Text(),
                            .LogFileSizeText = LogFileSizeEdit.Text(),
-                           .VarClockModel = main.SelectedModel() == AdapterModel::VarClk,
+                           .VarClockModel = state.Model == AdapterModel::VarClk,
                            .VarClockControl = state.VarClockControl,
                            .TimeOutText = TimeOutEdit.Text(),
                            .MRxBufSizeText = MRxBufSizeEdit.Text(),
@@ -243,14 +252,15 @@ void TForm4::OKBitBtnClick() {
           applySetup(values, state.LinkRecord, state.LogFileName)) {
     ui::informationBox(*refusal);
   }
+  state.AsciiOpen = asciiOpenChoices();
 }
 
 // The library cannot open its log in a folder that is not there, and nothing makes the data
 // folder's log folder on Linux. When it cannot be made, the log goes to the working folder
 // under its name alone rather than the open failing with nothing but "Log File Open Error".
 std::string TForm4::preparedLogFolder() {
-  const std::string& folder = windows_.Main().State.LogFolder;
-  if (folder.empty() || checkedLogFileLevel() == 0 || !windows_.Main().frameModelSelected()) {
+  const std::string& folder = state_.LogFolder;
+  if (folder.empty() || checkedLogFileLevel() == 0 || !state_.frameModelSelected()) {
     return folder;
   }
   if (const std::optional<std::string> problem = adapters::prepareFolder(folder)) {
@@ -278,7 +288,7 @@ int TForm4::checkedLogFileLevel() const {
 }
 
 AsciiOpenChoices TForm4::asciiOpenChoices() const {
-  const I2CLinkRecord& record = windows_.Main().State.LinkRecord;
+  const I2CLinkRecord& record = state_.LinkRecord;
   AsciiOpenChoices choices;
   choices.BaudRate = BaudRate57_6.Checked() ? 57600 : BaudRate115_2.Checked() ? 115200 : 19200;
   choices.Clock =

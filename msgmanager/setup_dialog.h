@@ -1,25 +1,35 @@
 #pragma once
 // The setup dialog `TForm4`, shown modally by "Open": the serial port, the ASCII port speed, the
 // adapter's own slave address, general call reception, the master bit rate or variable clock
-// rate, the bus time-out, the /INT monitor and the library's log settings. Its "OK" writes the
-// program's link record; the ASCII open reads its controls for the commands it sends. It is
-// made once and only hidden between uses, so every choice stays for the rest of the run.
+// rate, the bus time-out, the /INT monitor and the library's log settings. It is given the
+// program state it edits: its "OK" writes the link record and the choices the ASCII open sends
+// as commands; the chosen model decides what it shows. It is made once and only hidden between
+// uses, so every choice stays for the rest of the run.
 //
 // Three columns over the tab set: the port settings always, the advanced settings from the
 // second tab on, and the diagnostic settings of the chosen model's kind on the third.
 
+#include <functional>
+#include <string>
+
 #include "msgmanager/rules/link_sequences.h"
+#include "msgmanager/rules/program_state.h"
 #include "msgmanager/rules/setup_rules.h"
+#include "shared/port_discovery.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
 namespace msgmanager {
 
-class ProgramWindows;
-
 class TForm4 : public ui::TForm {
  public:
-  explicit TForm4(ProgramWindows& windows);
+  // `serialNumbers`: the main window's hidden list of the ports' serial numbers, kept in step with
+  // the port list; `addEventLine`: the events pane, where a Refresh that finds no port says so.
+  TForm4(ProgramState& state, ui::TListBox& serialNumbers,
+         std::function<void(const std::string&)> addEventLine);
+  // The windows its buttons show, made after it.
+  void setQuickStart(ui::TForm& quickStart) { quickStart_ = &quickStart; }
+  void setVarClockDialog(ui::TForm& varClockDialog) { varClockDialog_ = &varClockDialog; }
 
   UI_FORM({.Caption = "Vantor Message Manager Setup",
            .ClientWidth = 634,
@@ -229,7 +239,11 @@ class TForm4 : public ui::TForm {
   void VarClkEditButtonClick();
   void OKBitBtnClick();
 
-  // What the ASCII open sends as commands, as the dialog's controls and the record hold it.
+  // The main window chose `model`: the models whose link starts at 115,200 check it, and the
+  // model's ports fill the port list, the search reported as `report` says.
+  void chooseModel(adapters::AdapterModel model, const shared::DiscoveryReport& report);
+  // What the ASCII open sends as commands, as the dialog's controls and the record hold it ("OK"
+  // stores it in the state).
   AsciiOpenChoices asciiOpenChoices() const;
 
  private:
@@ -241,8 +255,13 @@ class TForm4 : public ui::TForm {
   int checkedLogFileLevel() const;
   // The log folder, made when a log is asked for; "" when it cannot be made (the name alone).
   std::string preparedLogFolder();
+  shared::PortChoiceControls portChoiceControls();
 
-  ProgramWindows& windows_;
+  ProgramState& state_;
+  ui::TListBox& serialNumbers_;
+  std::function<void(const std::string&)> addEventLine_;
+  ui::TForm* quickStart_ = nullptr;
+  ui::TForm* varClockDialog_ = nullptr;
 };
 
 }  // namespace msgmanager

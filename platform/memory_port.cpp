@@ -55,9 +55,12 @@ class MemoryLine final : public detail::Line {
   ReadResult read(std::uint8_t* buf, std::size_t n, Millis timeoutMs) override {
     std::unique_lock lock(shared_->m);
     auto ready = [this] { return !shared_->toHost.empty() || shared_->farSideGone; };
+    // A read that does not wait only looks: a wait of no time is a futex call, and its timer
+    // slack costs tens of microseconds of real time on every empty read of a test on the
+    // virtual clock.
     if (timeoutMs < 0) {
       shared_->arrived.wait(lock, ready);
-    } else {
+    } else if (timeoutMs > 0) {
       shared_->arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
     }
     std::size_t count = 0;

@@ -40,5 +40,9 @@ constexpr std::string_view adapterPicture(adapters::AdapterModel model) {
 inline constexpr std::string_view kLogoPicture = "vantor-logo.png";
 // The product's sign, 32 by 32 pixels.
 inline constexpr std::string_view kIconPicture = "vantor-icon.png";
+// Each program's icon on its windows, 64 by 64 pixels: the drawing of its desktop entry's icon
+// (packaging/icons/), so that a task bar shows the same sign for the window as for the entry.
+inline constexpr std::string_view kMsgCenterIconPicture = "msgcenter-icon.png";
+inline constexpr std::string_view kMsgManagerIconPicture = "msgmanager-icon.png";
 
 }  // namespace shared

@@ -4,15 +4,6 @@ namespace shared {
 
 ModelButtons::ModelButtons(std::vector<Entry> buttons) : buttons_(std::move(buttons)) {}
 
-std::optional<adapters::AdapterModel> ModelButtons::checkedModel() const {
-  for (const auto& [model, button] : buttons_) {
-    if (button->Checked()) {
-      return model;
-    }
-  }
-  return std::nullopt;
-}
-
 ui::TRadioButton* ModelButtons::button(adapters::AdapterModel model) const {
   for (const auto& [entryModel, button] : buttons_) {
     if (entryModel == model) {

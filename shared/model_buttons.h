@@ -1,9 +1,8 @@
 #pragma once
-// The adapter model as a main window holds it: one radio button per model in its device group,
-// the checked one being the model chosen. There is no other record of the model; both programs
-// ask their buttons through this.
+// The adapter model as a main window shows it: one radio button per model in its device group.
+// The model itself is the program state's: a button's click handler records it there, and the
+// buttons only show it; no decision reads them.
 
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,8 +17,6 @@ class ModelButtons {
   // The program's buttons, each for its model; a program leaves out the models it never offers.
   explicit ModelButtons(std::vector<Entry> buttons);
 
-  // The model whose button is checked; none before a first choice.
-  std::optional<adapters::AdapterModel> checkedModel() const;
   // The model's button; null when the program has none for it.
   ui::TRadioButton* button(adapters::AdapterModel model) const;
   // Checks the model's button, which runs its choice handler as a click does.

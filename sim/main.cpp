@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   const auto options = sim::parseOptions(args, root != nullptr ? root : "", error);
   if (!options) {
     std::fprintf(stderr, "vantor-sim: %s\n", error.c_str());
-    return 2;
+    return sim::kUsageExitCode;
   }
   if (options->help) {
     std::fputs(sim::helpText().c_str(), stdout);
@@ -33,5 +33,6 @@ int main(int argc, char** argv) {
   serve.schedule = options->schedule;
   serve.usbProduct = options->usbProduct;
   serve.usbSerial = options->usbSerial;
+  serve.pace = options->pace;
   return sim::servePty(adapter, serve, stdout, stderr);
 }

@@ -71,6 +71,14 @@ std::optional<SimOptions> parseOptions(const std::vector<std::string>& args,
       options.version = true;
       return options;
     }
+    if (name == "--pace") {
+      if (value) {
+        error = "--pace takes no value";
+        return std::nullopt;
+      }
+      options.pace = true;
+      continue;
+    }
     const bool known = name == "--model" || name == "--port" || name == "--firmware" ||
                        name == "--slave-address" || name == "--schedule" ||
                        name == "--usb-product" || name == "--serial" || name == "--reply-delay";
@@ -194,6 +202,9 @@ Options:
                        product number under VANTOR_SYSFS_ROOT (the USB models vantor-du,
                        lx, kx and dorrit are described by default when it is set)
   --serial TEXT        the USB serial number (default SIM and the port, e.g. SIM0007)
+  --pace               every byte crosses the port at the rate the host has set, in
+                       both directions, as on a wire (10 bits a character: 19,200 baud
+                       carries 1,920 bytes a second); without it a write passes at once
   -h, --help           this text
   --version            the suite's version
 

@@ -17,6 +17,7 @@ struct SimOptions {
   std::vector<ScheduledCommand> schedule;
   std::uint16_t usbProduct = 0;  // 0: no USB description
   std::string usbSerial;
+  bool pace = false;  // bytes cross the pty at its rate (PtyServeOptions::pace)
   bool help = false;
   bool version = false;
 };

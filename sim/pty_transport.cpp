@@ -3,11 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/port_names.h"
 #include "platform/pty.h"
+#include "sim/line_pace.h"
 #include "sim/usb_sysfs.h"
 
 namespace sim {
@@ -103,18 +105,42 @@ class PortLink {
   fs::path target_;
 };
 
-// How long poll() may sleep before the earlier of the two deadlines: -1 (until input) when
-// there is none.
-int pollTimeoutMs(std::optional<platform::Millis> adapterDue,
-                  std::optional<platform::Millis> scheduleDue, platform::Millis now) {
-  std::optional<platform::Millis> due = adapterDue;
-  if (scheduleDue && (!due || *scheduleDue < *due)) {
-    due = scheduleDue;
+using std::chrono::nanoseconds;
+using LineClock = LinePace::Clock;
+
+// The wait until the earlier of two deadlines; nullopt when there is none.
+std::optional<nanoseconds> earlier(std::optional<nanoseconds> a, std::optional<nanoseconds> b) {
+  if (a && b) {
+    return std::min(*a, *b);
   }
+  return a ? a : b;
+}
+
+std::optional<nanoseconds> waitUntil(std::optional<platform::Millis> due, platform::Millis now) {
   if (!due) {
-    return -1;
+    return std::nullopt;
   }
-  return static_cast<int>(std::clamp<platform::Millis>(*due - now, 0, INT_MAX));
+  return std::chrono::milliseconds(std::max<platform::Millis>(*due - now, 0));
+}
+
+std::optional<nanoseconds> waitUntil(std::optional<LineClock::time_point> due,
+                                     LineClock::time_point now) {
+  if (!due) {
+    return std::nullopt;
+  }
+  return std::max<nanoseconds>(*due - now, nanoseconds::zero());
+}
+
+// Pace's byte times are finer than a millisecond (0.52 ms a character at 19,200 baud), so the
+// wait is given to ppoll in nanoseconds.
+int pollFor(pollfd* fds, nfds_t count, std::optional<nanoseconds> wait) {
+  if (!wait) {
+    return ::ppoll(fds, count, nullptr, nullptr);
+  }
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(*wait);
+  const timespec limit{static_cast<time_t>(seconds.count()),
+                       static_cast<long>((*wait - seconds).count())};
+  return ::ppoll(fds, count, &limit, nullptr);
 }
 
 void printLine(std::FILE* out, const std::string& line) {
@@ -169,12 +195,12 @@ int servePty(Adapter& adapter, const PtyServeOptions& options, std::FILE* out, s
     std::fprintf(err,
                  "vantor-sim: VANTOR_PORT_DIR is not set; it names the folder in which "
                  "the simulator publishes its port as COMn\n");
-    return 2;
+    return kUsageExitCode;
   }
   const fs::path portPath = platform::portDevicePath(options.portNumber);
   if (portPath.empty()) {
     std::fprintf(err, "vantor-sim: port %d has no device name\n", options.portNumber);
-    return 2;
+    return kUsageExitCode;
   }
 
   platform::PseudoTerminal pty;
@@ -208,27 +234,44 @@ int servePty(Adapter& adapter, const PtyServeOptions& options, std::FILE* out, s
     }
   }
 
-  adapter.toHost = [&pty, err](const std::vector<std::uint8_t>& bytes) {
+  const auto writeToHost = [&pty, err](const std::vector<std::uint8_t>& bytes) {
     if (auto written = pty.write(bytes); !written) {
       std::fprintf(err, "vantor-sim: %s to the port failed: %s\n", written.operation.c_str(),
                    std::strerror(written.error));
     }
   };
+  LinePace fromHostLine;
+  LinePace toHostLine;
+  if (options.pace) {
+    // Each byte is due at its own microsecond; the kernel's default slack would let every wait
+    // for one end up to 50 us late, a tenth of a character at 19,200 baud, on every byte.
+    ::prctl(PR_SET_TIMERSLACK, 1UL);
+    adapter.toHost = [&](const std::vector<std::uint8_t>& bytes) {
+      toHostLine.put(bytes.data(), bytes.size(), pty.slaveBaud(), LineClock::now());
+    };
+  } else {
+    adapter.toHost = writeToHost;
+  }
   adapter.onNotice = [out](const std::string& line) { printLine(out, line); };
 
   Scheduler scheduler(options.schedule, platform::now());
   CommandInput input(options.commandsFromStdin);
   printLine(out, "ready " + platform::portName(options.portNumber));
 
-  // Each pass sleeps until the host writes, a command comes or signal arrives, or the adapter
-  // or the schedule has something due: an idle simulator does not wake at all.
+  // Each pass sleeps until the host writes, a command comes or signal arrives, or the adapter,
+  // the schedule or a paced line has something due: an idle simulator does not wake at all.
   bool signalled = false;
   while (!signalled && !adapter.quitRequested()) {
     pollfd fds[3] = {
         {pty.masterFd(), POLLIN, 0}, {signals.fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     const nfds_t count = input.open() ? 3 : 2;
-    const int timeout = pollTimeoutMs(adapter.nextDeadline(), scheduler.nextDue(), platform::now());
-    if (::poll(fds, count, timeout) < 0 && errno != EINTR) {
+    const platform::Millis nowMs = platform::now();
+    const LineClock::time_point lineNow = LineClock::now();
+    const std::optional<nanoseconds> wait = earlier(
+        earlier(waitUntil(adapter.nextDeadline(), nowMs), waitUntil(scheduler.nextDue(), nowMs)),
+        earlier(waitUntil(fromHostLine.nextArrival(), lineNow),
+                waitUntil(toHostLine.nextArrival(), lineNow)));
+    if (pollFor(fds, count, wait) < 0 && errno != EINTR) {
       std::fprintf(err, "vantor-sim: poll failed: %s\n", std::strerror(errno));
       break;
     }
@@ -236,7 +279,14 @@ int servePty(Adapter& adapter, const PtyServeOptions& options, std::FILE* out, s
     adapter.poll(platform::now());
     if ((fds[0].revents & POLLIN) != 0) {
       const auto bytes = pty.read(0);
-      adapter.fromHost(bytes.data(), bytes.size(), pty.slaveBaud());
+      if (options.pace) {
+        fromHostLine.put(bytes.data(), bytes.size(), pty.slaveBaud(), LineClock::now());
+      } else {
+        adapter.fromHost(bytes.data(), bytes.size(), pty.slaveBaud());
+      }
+    }
+    for (const LinePace::Run& run : fromHostLine.take(LineClock::now())) {
+      adapter.fromHost(run.bytes.data(), run.bytes.size(), run.baud);
     }
     if (count == 3 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
       for (const auto& line : input.readLines()) {
@@ -245,6 +295,9 @@ int servePty(Adapter& adapter, const PtyServeOptions& options, std::FILE* out, s
     }
     for (const auto& command : scheduler.due(platform::now())) {
       printLine(out, adapter.execute(command));
+    }
+    for (const LinePace::Run& run : toHostLine.take(LineClock::now())) {
+      writeToHost(run.bytes);
     }
   }
   adapter.toHost = nullptr;

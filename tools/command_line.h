@@ -1,41 +1,14 @@
 #pragma once
-// The command line of `vantor`: a subcommand, the link's options, and what the subcommand
-// takes. Every mistake is one line that says what is wrong; the program prints it with the
-// usage hint and exits 64.
+// The command line of `vantor` read by the table of its commands and options
+// (command_table.h), and the help made of the same table. Every mistake is one line that says
+// what is wrong; the program prints it with the usage hint and exits 64.
 
-#include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "tools/transfer_syntax.h"
+#include "tools/command_table.h"
 
 namespace tools {
-
-enum class Subcommand { Help, Version, Ports, Detect, Transfer, Slave };
-
-// What the open of the link is given; what is not given keeps the library's default.
-struct LinkArguments {
-  std::string Model;
-  int Port = 0;
-  std::optional<std::uint32_t> BitRate;  // Hz
-  std::optional<std::int32_t> BusTimeOut;
-  std::optional<std::uint32_t> BaudRate;
-  std::optional<std::uint32_t> ReplyTimeOut;
-};
-
-struct CommandLine {
-  Subcommand Command = Subcommand::Help;
-  LinkArguments Link;
-  bool Trace = false;
-  bool ReadProbe = false;                   // detect --read
-  std::vector<TransferMessage> Messages;    // transfer
-  std::uint8_t SlaveAddress = 0;            // slave --address, 7-bit
-  std::vector<std::uint8_t> SlaveResponse;  // slave --respond; empty: the library's 0xff
-  bool GeneralCall = true;                  // slave --no-general-call
-};
 
 struct ParsedCommandLine {
   CommandLine Line;
@@ -45,11 +18,9 @@ struct ParsedCommandLine {
 // The arguments after the program's name.
 ParsedCommandLine parseCommandLine(std::span<const std::string> arguments);
 
-// "12.5k", "400k", "100000": a bus clock in Hz.
-std::optional<std::uint32_t> parseBitRate(std::string_view text);
-// "0x5a 0x5b", "0x5a,0x5b", "90": the bytes of a slave response.
-std::optional<std::vector<std::uint8_t>> parseByteList(std::string_view text);
-
-std::string_view usageText();
+// `vantor --help`: the commands, the address form, the exit statuses.
+std::string usageText();
+// `vantor COMMAND --help`: what the command does and the options it takes.
+std::string commandUsageText(Subcommand command);
 
 }  // namespace tools

@@ -48,10 +48,76 @@ std::string detectRow(std::uint8_t rowStart, std::span<const ProbeResult, 16> re
   return line;
 }
 
+std::string byteDumpHeader() {
+  return detectHeader() + "    0123456789abcdef";
+}
+
+std::string byteDumpRow(std::uint8_t rowStart, std::span<const DumpCell, 16> cells) {
+  std::string line = hex2(rowStart) + ":";
+  std::string characters;
+  std::size_t shown = 0;  // the characters up to the last register asked for; a space read stays
+  for (const DumpCell& cell : cells) {
+    if (!cell.Asked) {
+      line += "   ";
+      characters += ' ';
+      continue;
+    }
+    if (!cell.Value) {
+      line += " XX";
+      characters += 'X';
+    } else {
+      const unsigned byte = *cell.Value & 0xFFU;
+      line += " " + hex2(byte);
+      // The dump's convention: the two fill bytes of erased and cleared memory are dots, other
+      // bytes that print nothing are question marks.
+      characters += byte == 0x00 || byte == 0xFF  ? '.'
+                    : byte < 0x20 || byte >= 0x7F ? '?'
+                                                  : static_cast<char>(byte);
+    }
+    shown = characters.size();
+  }
+  return line + "    " + characters.substr(0, shown);
+}
+
+std::string wordDumpHeader() {
+  std::string line = "   ";
+  for (unsigned column = 0; column < 8; ++column) {
+    char text[8];
+    std::snprintf(text, sizeof text, "  %x,%x", column, column + 8);
+    line += text;
+  }
+  return line;
+}
+
+std::string wordDumpRow(std::uint8_t rowStart, std::span<const DumpCell, 8> cells) {
+  std::string line = hex2(rowStart) + ":";
+  for (const DumpCell& cell : cells) {
+    if (!cell.Asked) {
+      line += "     ";
+    } else if (!cell.Value) {
+      line += " XXXX";
+    } else {
+      line += " " + hex2(*cell.Value >> 8U) + hex2(*cell.Value);
+    }
+  }
+  trimRight(line);
+  return line;
+}
+
+std::string valueText(std::uint16_t value, bool word) {
+  char text[8];
+  std::snprintf(text, sizeof text, word ? "0x%04x" : "0x%02x", static_cast<unsigned>(value));
+  return text;
+}
+
+std::string hexByte(unsigned value) {
+  return "0x" + hex2(value);
+}
+
 std::string byteLine(std::span<const std::uint8_t> bytes) {
   std::string line;
   for (const std::uint8_t byte : bytes) {
-    line += (line.empty() ? "0x" : " 0x") + hex2(byte);
+    line += (line.empty() ? "" : " ") + hexByte(byte);
   }
   return line;
 }
@@ -75,7 +141,8 @@ std::string slaveEventLine(std::string_view stamp, std::string_view what,
 }
 
 std::string portLine(int number, std::string_view device, std::string_view target,
-                     std::string_view serialNumber, std::string_view model) {
+                     std::string_view serialNumber, std::string_view model,
+                     std::string_view reason) {
   std::string line = "COM" + std::to_string(number);
   line.resize(std::max<std::size_t>(line.size() + 1, 6), ' ');
   line += std::string(device);
@@ -87,6 +154,9 @@ std::string portLine(int number, std::string_view device, std::string_view targe
   }
   if (!model.empty()) {
     line += " (" + std::string(model) + ")";
+  }
+  if (!reason.empty()) {
+    line += "  cannot be opened: " + std::string(reason);
   }
   return line;
 }

@@ -1,8 +1,9 @@
 #include "tools/transfer_syntax.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
+
+#include "tools/output.h"
 
 namespace tools {
 
@@ -15,12 +16,6 @@ bool isMessageWord(std::string_view word) {
 
 std::string quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
-}
-
-std::string hexByte(unsigned long value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%02lx", value);
-  return text;
 }
 
 }  // namespace
@@ -37,6 +32,21 @@ std::optional<unsigned long> parseNumber(std::string_view text, unsigned long mo
     return std::nullopt;
   }
   return value;
+}
+
+std::optional<std::uint8_t> parseAddress(std::string_view text, std::string& error) {
+  const std::optional<unsigned long> address = parseNumber(text, 0xFF);
+  if (!address) {
+    error = quoted(text) + " is not an address";
+    return std::nullopt;
+  }
+  if (*address > 0x7F) {
+    error = "addresses are 7-bit, 0x00 to 0x7f; the 8-bit address " +
+            hexByte(static_cast<unsigned>(*address)) + " is " +
+            hexByte(static_cast<unsigned>(*address >> 1U)) + " here";
+    return std::nullopt;
+  }
+  return static_cast<std::uint8_t>(*address);
 }
 
 ParsedTransfer parseTransfer(std::span<const std::string> words) {
@@ -82,16 +92,12 @@ ParsedTransfer parseTransfer(std::span<const std::string> words) {
       }
       message.Address = *lastAddress;
     } else {
-      const std::string_view addressText = word.substr(atSign + 1);
-      const std::optional<unsigned long> address = parseNumber(addressText, 0xFF);
+      std::string error;
+      const std::optional<std::uint8_t> address = parseAddress(word.substr(atSign + 1), error);
       if (!address) {
-        return fail(quoted(word) + ": " + quoted(addressText) + " is not an address");
+        return fail(quoted(word) + ": " + error);
       }
-      if (*address > 0x7F) {
-        return fail(quoted(word) + ": addresses are 7-bit, 0x00 to 0x7f; the 8-bit address " +
-                    hexByte(*address) + " is " + hexByte(*address >> 1U) + " here");
-      }
-      message.Address = static_cast<std::uint8_t>(*address);
+      message.Address = *address;
     }
     lastAddress = message.Address;
     if (!message.Read) {

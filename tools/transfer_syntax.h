@@ -33,6 +33,10 @@ ParsedTransfer parseTransfer(std::span<const std::string> words);
 // nothing more; none when it is not one or is beyond `most`.
 std::optional<unsigned long> parseNumber(std::string_view text, unsigned long most);
 
+// A 7-bit address as the Linux tools write it ("0x50", "80"); none, with `error` saying why,
+// for anything else, and an 8-bit address named with its 7-bit form.
+std::optional<std::uint8_t> parseAddress(std::string_view text, std::string& error);
+
 // The longest message the syntax takes; each model takes less (see vtbus.h).
 inline constexpr std::size_t kMaxMessageLength = 65535;
 

@@ -1,55 +1,103 @@
+#include <algorithm>
+
 #include "tools/command_line.h"
+#include "tools/command_table.h"
 
 namespace tools {
 
-std::string_view usageText() {
-  return R"(Usage: vantor COMMAND [OPTIONS] [ARGUMENTS]
-Drives a Vantor I2C host adapter from the shell, on any model.
+namespace {
 
-Commands:
-  ports [--model M]                   the ports an adapter can be opened on
-  detect --model M --port N [--read]  probe the addresses 0x08 to 0x77 and print the grid
-                                      ("--" where no slave answered)
-  transfer --model M --port N MSG...  send the messages as one transfer and print each
-                                      read as one line of bytes
-  slave --model M --port N --address A [--respond BYTES]
-                                      answer as a slave at A and print every message
-                                      another master writes, until interrupted
-  help                                this text
+constexpr std::string_view kAddressForm =
+    "Addresses are 7-bit, 0x00 to 0x7f, as the Linux I2C tools write them. The Message Center and\n"
+    "the Message Manager show 8-bit addresses with the read/write bit: their A0 (the EEPROM) is\n"
+    "0x50 here, their 40 is 0x20.\n";
 
-Messages (transfer): wLENGTH@ADDRESS followed by LENGTH data bytes, or rLENGTH@ADDRESS.
-  vantor transfer --model qx --port 3 w1@0x50 0x00 r5@0x50
-A repeated start goes between two messages, a stop after the last. @ADDRESS may be left out
-after the first message. A data byte ending in = fills the rest of its message, one ending
-in + or - counts up or down from it.
+std::string optionTerm(const OptionSpec& option) {
+  std::string term = "  ";
+  if (option.Short != '\0') {
+    term += std::string("-") + option.Short + ", ";
+  }
+  term += "--" + std::string(option.Long);
+  if (!option.Value.empty()) {
+    term += " " + std::string(option.Value);
+  }
+  return term;
+}
 
-Addresses are 7-bit, 0x00 to 0x7f, as the Linux I2C tools write them. The Message Center and
-the Message Manager show 8-bit addresses with the read/write bit: their A0 (the EEPROM) is
-0x50 here, their 40 is 0x20.
+// "term   text", the text's further lines in the column of its first.
+std::string listEntry(std::string term, std::string_view text, std::size_t column) {
+  term.resize(std::max(column, term.size() + 2), ' ');
+  std::string entry = term;
+  for (const char c : text) {
+    entry += c;
+    if (c == '\n') {
+      entry += std::string(column, ' ');
+    }
+  }
+  return entry + "\n";
+}
 
-Options:
-  -m, --model M      vantor, vantor-du, varclk (frame-based); nx, qx, lx, kx, dorrit
-                     (ASCII); or the Message Center's names (VANTOR/QX, DORRIT, ...)
-  -p, --port N       port number 1 to 99, or COMn
-  --bit-rate R       bus clock in Hz, or with k: 100k (default), 12.5k, 23k, 86k, 400k,
-                     1000k, as the model offers; the variable clock model 451 to 57787
-  --bus-timeout MS   the adapter's bus time-out in milliseconds (default 1000)
-  --baud B           an ASCII link's serial rate once open: 19200, 57600, 115200
-  --timeout MS       how long to wait for the adapter's answer beyond the bus time-out
-                     (default 4000)
-  --read             detect: probe with a one-byte read instead of a write of no bytes
-  --address A        slave: the adapter's own 7-bit address
-  --respond BYTES    slave: what a read by another master gets, as "0x5a 0x5b" or
-                     0x5a,0x5b (default 0xff)
-  --no-general-call  slave: leave general calls unanswered
-  --trace            print every byte on the serial line to standard error
-  -h, --help         this text
-  --version          the version
+std::size_t optionColumn() {
+  std::size_t widest = 0;
+  for (const OptionSpec& option : optionSpecs()) {
+    widest = std::max(widest, optionTerm(option).size());
+  }
+  return widest + 2;
+}
 
-Exit status: 0 when everything completed; 1 when the bus reported a fault (not
-acknowledged, arbitration lost, bus error, bus time-out, adapter still busy); 2 when the
-link could not be opened or was lost; 64 for a usage error.
-)";
+}  // namespace
+
+std::string usageText() {
+  std::string text =
+      "Usage: vantor COMMAND [OPTIONS] [ARGUMENTS]\n"
+      "Drives a Vantor I2C host adapter from the shell, on any model.\n"
+      "\n"
+      "Commands:\n";
+  std::size_t column = 0;
+  for (const CommandSpec& command : commandSpecs()) {
+    column = std::max(column, command.Name.size() + 6);
+  }
+  for (const CommandSpec& command : commandSpecs()) {
+    text += listEntry("  " + std::string(command.Name), command.Summary, column);
+  }
+  text +=
+      "\n"
+      "'vantor COMMAND --help' (or 'vantor help COMMAND') says what a command takes.\n"
+      "Options take their value as the next word or joined to it: -m qx, -mqx, --model qx,\n"
+      "--model=qx.\n"
+      "\n"
+      "  -h, --help  this text\n"
+      "  --version   the version\n"
+      "\n";
+  text += kAddressForm;
+  text +=
+      "\n"
+      "Exit status:\n"
+      "  0  everything completed; run: every check held\n"
+      "  1  the bus reported a fault (not acknowledged, arbitration lost, bus error, bus\n"
+      "     time-out, adapter still busy), or the output could not be written; run: a check\n"
+      "     failed, or a report could not be written\n"
+      "  2  the link could not be opened (no such port, no permission, in use, a silent\n"
+      "     adapter) or was lost; ports: no port can be opened\n"
+      "  64  a usage error: a bad command line, or a request the model cannot carry out; run: a\n"
+      "      list that cannot be read or holds no message\n";
+  return text;
+}
+
+std::string commandUsageText(Subcommand subcommand) {
+  const CommandSpec& command = commandSpec(subcommand);
+  std::string text = "Usage: vantor " + std::string(command.Name) + " " +
+                     std::string(command.Synopsis) + "\n" + std::string(command.Description) + "\n";
+  if (command.OpensLink) {
+    text += "\n" + std::string(kAddressForm);
+  }
+  text += "\nOptions:\n";
+  const std::size_t column = optionColumn();
+  for (const OptionId id : command.Options) {
+    const OptionSpec& option = optionSpec(id);
+    text += listEntry(optionTerm(option), option.Help, column);
+  }
+  return text;
 }
 
 }  // namespace tools

@@ -20,6 +20,22 @@ void TApplication::setTitle(const std::string& title) {
   title_ = title;
 }
 
+void TApplication::setWindowClass(const std::string& windowClass) {
+  if (windowClass == windowClass_) {
+    return;
+  }
+  windowClass_ = windowClass;
+  backend().identityChanged();
+}
+
+void TApplication::setIcon(const std::string& picture) {
+  if (picture == icon_) {
+    return;
+  }
+  icon_ = picture;
+  backend().identityChanged();
+}
+
 void TApplication::setShowHint(bool show) {
   if (show == showHint_) {
     return;
@@ -112,6 +128,8 @@ platform::WindowHandle TApplication::Handle() {
 
 void TApplication::reset() {
   title_.clear();
+  windowClass_.clear();
+  icon_.clear();
   showHint_ = true;
   hintHidePause_ = 2500;
   hintPause_ = 500;

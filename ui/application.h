@@ -23,6 +23,16 @@ class TApplication {
   const std::string& Title() const { return title_; }
   void setTitle(const std::string& title);
 
+  // What the desktop knows the program's windows by: the window class (the name its desktop
+  // entry gives as StartupWMClass, so that a task bar groups the windows under the entry) and
+  // the picture every window shows as its icon (a file of the program's data folder, see
+  // ui/pictures.h). Set both before initialize(): a window system may take the class once, when
+  // the backend starts. Empty: the backend's default.
+  const std::string& WindowClass() const { return windowClass_; }
+  void setWindowClass(const std::string& windowClass);
+  const std::string& Icon() const { return icon_; }
+  void setIcon(const std::string& picture);
+
   // Application-wide display of control hints, and how long a hint stays visible.
   bool ShowHint() const { return showHint_; }
   void setShowHint(bool show);
@@ -80,6 +90,8 @@ class TApplication {
   void removeForm(TForm* form);
 
   std::string title_;
+  std::string windowClass_;
+  std::string icon_;
   bool showHint_ = true;
   int hintHidePause_ = 2500;
   int hintPause_ = 500;

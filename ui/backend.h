@@ -89,6 +89,8 @@ class Backend {
   virtual void cursorChanged(TCursor) {}
   // Application ShowHint, HintPause or HintHidePause changed.
   virtual void hintsChanged() {}
+  // Application WindowClass or Icon changed.
+  virtual void identityChanged() {}
 };
 
 // The backend in use. Before any is installed it is a headless one that prints message boxes.

@@ -186,6 +186,12 @@ bool TRadioButton::userClick() {
   return true;
 }
 
+void TRadioButton::defaultKeyDown(Word key, TShiftState) {
+  if (key == VK_SPACE) {
+    setChecked(true);
+  }
+}
+
 std::unique_ptr<Peer> TRadioButton::makePeer(Backend& backend) {
   return backend.createRadioButton(*this);
 }

@@ -195,6 +195,8 @@ class TRadioButton : public TControl {
 
  protected:
   std::unique_ptr<Peer> makePeer(Backend& backend) override;
+  // The space bar checks the focused button, as a click does.
+  void defaultKeyDown(Word key, TShiftState shift) override;
 
  private:
   bool checked_ = false;

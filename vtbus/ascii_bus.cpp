@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/port_names.h"
 #include "vtbus/ascii_sequences.h"
@@ -16,7 +17,6 @@ namespace {
 using adapters::LinkStep;
 using adapters::LinkStepKind;
 using adapters::ResponseToken;
-using adapters::StepFailure;
 
 // The wait for a link that the watchdog supervises never needs this; it only bounds a wait whose
 // watchdog a fault left unstarted.
@@ -50,7 +50,6 @@ AsciiBus::AsciiBus(const OpenSettings& settings)
     : Bus(settings),
       link_(
           adapters::Program::MsgCenter,
-          [this](std::uint16_t value) { link_.feed(static_cast<std::uint8_t>(value)); },
           [this](const adapters::ResponseLine& line) { onLine(line); }, [this] { onPrompt(); }) {}
 
 AsciiBus::~AsciiBus() {
@@ -88,7 +87,6 @@ Outcome AsciiBus::openLink() {
 }
 
 std::optional<Outcome> AsciiBus::tryHandshake() {
-  link_.Assembler().Reset();
   initFailure_.reset();
   initRefusal_.reset();
   phase_ = Phase::AwaitingPrompt;
@@ -118,27 +116,37 @@ std::optional<Outcome> AsciiBus::tryHandshake() {
 }
 
 std::optional<Outcome> AsciiBus::runOpenSteps(const std::vector<LinkStep>& steps) {
-  for (const LinkStep& step : steps) {
-    const StepFailure failure = link_.runStep(step, *this);
-    if (failure == StepFailure::Ignored) {
-      continue;
-    }
-    switch (step.Kind) {
-      case LinkStepKind::OpenPort:
-        if (failure == StepFailure::LeftToWatchdog) {
-          return Outcome::failure(VTBUS_ERR_PORT_OPEN, portOpenProblem(Settings().Port));
-        }
-        return Outcome::failure(VTBUS_ERR_PORT_OPEN,
-                                portText() + " refused the adapter's line settings");
-      case LinkStepKind::SetBaudRate:
-        return Outcome::failure(VTBUS_ERR_PORT_OPEN, portText() + " refused the rate " +
-                                                         std::to_string(step.BaudRate) + " baud");
-      default:
-        return Outcome::failure(VTBUS_ERR_NOT_RESPONDING, "writing to " + portText() + " failed: " +
-                                                              link_.LastWriteStatus().text());
-    }
+  stepFailure_.reset();
+  link_.runSteps(steps, *this);
+  return std::exchange(stepFailure_, std::nullopt);
+}
+
+void AsciiBus::abortOpen(const LinkStep& failed) {
+  switch (failed.Kind) {
+    case LinkStepKind::OpenPort:
+      stepFailure_ = Outcome::failure(VTBUS_ERR_PORT_OPEN,
+                                      portText() + " refused the adapter's line settings");
+      return;
+    case LinkStepKind::SetBaudRate:
+      stepFailure_ =
+          Outcome::failure(VTBUS_ERR_PORT_OPEN, portText() + " refused the rate " +
+                                                    std::to_string(failed.BaudRate) + " baud");
+      return;
+    default:
+      stepFailure_ = Outcome::failure(
+          VTBUS_ERR_NOT_RESPONDING,
+          "writing to " + portText() + " failed: " + link_.LastWriteStatus().text());
+      return;
   }
-  return std::nullopt;
+}
+
+// A port that cannot be opened is not waited for: a script hears of it at once.
+void AsciiBus::retryOpenByWatchdog(const LinkStep&) {
+  stepFailure_ = Outcome::failure(VTBUS_ERR_PORT_OPEN, portOpenProblem(Settings().Port));
+}
+
+void AsciiBus::closePortAtOnce(const LinkStep&) {
+  phase_ = Phase::Closed;
 }
 
 void AsciiBus::onPrompt() {
@@ -301,21 +309,14 @@ void AsciiBus::watchIdleLink() {
 void AsciiBus::close() {
   if (phase_ == Phase::Open) {
     phase_ = Phase::Closing;
-    for (const LinkStep& step : asciiCloseSteps()) {
-      if (link_.runStep(step, *this) != StepFailure::Ignored) {
-        phase_ = Phase::Closed;
-        break;
-      }
-    }
+    link_.runSteps(asciiCloseSteps(), *this);
     waitWatched([this] { return phase_ == Phase::Closed; });
   }
   closePort();
 }
 
 void AsciiBus::closePort() {
-  for (const LinkStep& step : asciiClosePortSteps(Settings().Model)) {
-    link_.runStep(step, *this);
-  }
+  link_.runSteps(asciiClosePortSteps(Settings().Model), *this);
   phase_ = Phase::Closed;
   awaitedToken_.reset();
 }

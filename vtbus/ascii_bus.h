@@ -37,7 +37,7 @@ class AsciiBus final : public Bus, private adapters::LinkStepHost {
   // One handshake: the port opened, reset, initialised. Empty when the adapter stayed silent and
   // the handshake may be tried again.
   std::optional<Outcome> tryHandshake();
-  // Runs `steps` in order; the failure that ended them, as the open reports it.
+  // Runs `steps` in order; the failure that ended them, as the open reports it (stepFailure_).
   std::optional<Outcome> runOpenSteps(const std::vector<adapters::LinkStep>& steps);
   Outcome runTransfer(std::span<const Message> messages, const TransferEnd& end,
                       std::size_t& completed) override;
@@ -60,11 +60,16 @@ class AsciiBus final : public Bus, private adapters::LinkStepHost {
   void startWatchdog() override;
   void stopWatchdog() override;
   void showStatus(const std::string& text) override;
+  void abortOpen(const adapters::LinkStep& failed) override;
+  void retryOpenByWatchdog(const adapters::LinkStep& failed) override;
+  void closePortAtOnce(const adapters::LinkStep& failed) override;
 
   adapters::AsciiLink link_;
   Phase phase_ = Phase::Closed;
   platform::Millis watchdogInterval_ = 0;
   std::optional<platform::Millis> watchdogDeadline_;
+  // The failure of the step that ended the steps being run.
+  std::optional<Outcome> stepFailure_;
   // The initialisation's own failure, and an initialisation command the adapter refused.
   std::optional<Outcome> initFailure_;
   std::optional<adapters::ResponseToken> initRefusal_;

@@ -1,7 +1,6 @@
 #include "vtbus/ascii_sequences.h"
 
-#include <algorithm>
-#include <iterator>
+#include <optional>
 #include <string>
 
 #include "adapters/ascii_protocol.h"
@@ -10,48 +9,29 @@ namespace vtbus {
 
 using adapters::LinkStep;
 using adapters::LinkStepKind;
-using adapters::pauseStep;
 using adapters::plainStep;
-using adapters::setBaudRateStep;
 using adapters::setWatchdogIntervalStep;
 using adapters::StepFailure;
 using adapters::writeStep;
 
 std::vector<LinkStep> asciiOpenSteps() {
-  std::vector<LinkStep> steps = {adapters::openPortStep(adapters::kHandshakeStartBaud),
-                                 plainStep(LinkStepKind::StartReader)};
-  std::ranges::move(adapters::resetAtTwoRatesSteps(), std::back_inserter(steps));
-  steps.insert(steps.end(), {
-                                plainStep(LinkStepKind::AwaitPrompt),
-                                writeStep(adapters::resetCharacters(), StepFailure::AbortsOpen),
-                                setWatchdogIntervalStep(kPromptWaitMs),
-                                plainStep(LinkStepKind::StartWatchdog),
-                            });
-  return steps;
+  return adapters::handshakeSteps({.PromptWaitMs = kPromptWaitMs});
 }
 
 std::vector<LinkStep> asciiInitSteps(const OpenSettings& settings) {
-  std::vector<LinkStep> steps = {setWatchdogIntervalStep(replyWait(settings, 0)),
-                                 plainStep(LinkStepKind::StopAwaitingPrompt)};
-  adapters::appendRateChangeSteps(steps, settings.BaudRate, StepFailure::AbortsOpen);
-  steps.push_back(writeStep(adapters::fixedInitF0Command()));
-  steps.push_back(writeStep(adapters::fixedInitE0Command()));
-  if (adapters::isQxGroup(settings.Model)) {
-    steps.push_back(writeStep(adapters::fixedInitA1Command()));
-    if (settings.Clock) {
-      steps.push_back(writeStep(adapters::clockCommand(*settings.Clock)));
-    }
-    if (settings.SendsBusTimeOut) {
-      steps.push_back(
-          writeStep(adapters::busTimeOutCommand(std::to_string(settings.BusTimeOutMs))));
-    }
-    steps.push_back(writeStep(adapters::intMonitorCommand(false)));
-  }
-  steps.push_back(writeStep(adapters::ownAddressCommand(settings.OwnAddress)));
-  steps.push_back(writeStep(adapters::generalCallCommand(settings.GeneralCall)));
-  steps.push_back(writeStep(adapters::openCommand(), StepFailure::AbortsOpen));
-  steps.push_back(plainStep(LinkStepKind::StartWatchdog));
-  return steps;
+  // The /INT monitor stays off: nothing here would hear its reports.
+  return adapters::initialisationSteps(
+      {.Model = settings.Model,
+       .WatchdogMs = replyWait(settings, 0),
+       .BaudRate = settings.BaudRate,
+       .RateRefused = StepFailure::AbortsOpen,
+       .Clock = settings.Clock,
+       .BusTimeOut = settings.SendsBusTimeOut
+                         ? std::optional<std::string>(std::to_string(settings.BusTimeOutMs))
+                         : std::nullopt,
+       .IntMonitor = false,
+       .OwnAddress = settings.OwnAddress,
+       .GeneralCall = settings.GeneralCall});
 }
 
 std::vector<LinkStep> asciiCloseSteps() {

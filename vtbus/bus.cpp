@@ -7,6 +7,7 @@
 #include "platform/serial_port.h"
 #include "vtbus/ascii_bus.h"
 #include "vtbus/frame_bus.h"
+#include "vtbus/port_list.h"
 #include "vtbus/vtbus.h"
 
 namespace vtbus {
@@ -121,7 +122,12 @@ std::string portOpenProblem(int port) {
   if (device.empty()) {
     device = "no device";
   }
-  return platform::portName(port) + " (" + device + ") cannot be opened: " + status.text();
+  std::string text =
+      platform::portName(port) + " (" + device + ") cannot be opened: " + status.text();
+  if (const std::string hint = openHint(status.error, device); !hint.empty()) {
+    text += "; " + hint;
+  }
+  return text;
 }
 
 }  // namespace vtbus

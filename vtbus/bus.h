@@ -70,9 +70,10 @@ class Bus {
   void setHeld(const HeldBus& held) { held_ = held; }
 
   // Runs the thread's loop until `done` or `deadline` (on platform::now()); done() at the end.
-  static bool waitUntil(const std::function<bool()>& done, platform::Millis deadline);
-  // Runs the loop for `ms`, so the adapter's reports keep coming while the bus pauses.
-  static void pause(platform::Millis ms);
+  // A transport that reads its line itself waits on the line instead.
+  virtual bool waitUntil(const std::function<bool()>& done, platform::Millis deadline);
+  // Waits `ms` as waitUntil does, so the adapter's reports keep coming while the bus pauses.
+  void pause(platform::Millis ms);
 
  private:
   OpenSettings settings_;

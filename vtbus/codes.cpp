@@ -77,6 +77,12 @@ constexpr std::array kCodes = {
     CodeRow{VTBUS_ERR_OVERFLOW, "adapter input overflow, link closed", CodeClass::Link},
     CodeRow{VTBUS_ERR_NO_SLAVE_REQUEST, "no slave read waiting", CodeClass::Request},
     CodeRow{VTBUS_ERR_SHORT_REPLY, "adapter returned fewer bytes than were read", CodeClass::Link},
+    CodeRow{VTBUS_ERR_CHECK, "a message of the list failed", CodeClass::Check},
+    CodeRow{VTBUS_ERR_MISMATCH, "bytes read differ from the list's", CodeClass::Check},
+    CodeRow{VTBUS_ERR_NOT_SENT, "row is no message that can be sent", CodeClass::Request},
+    // The messages after a lost link: the loss itself is the link's code.
+    CodeRow{VTBUS_ERR_NOT_RUN, "not run", CodeClass::Check},
+    CodeRow{VTBUS_ERR_FILE, "file cannot be read or written", CodeClass::Request},
 };
 
 const CodeRow* rowOf(int code) {

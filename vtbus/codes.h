@@ -12,6 +12,7 @@ enum class CodeClass {
   Bus,      // the bus reported a fault; the link is still open
   Link,     // the link could not be opened or was lost
   Request,  // refused before anything went on the bus
+  Check,    // the bus worked, but a check of what it did failed
 };
 
 std::string_view codeText(int code);

@@ -4,26 +4,27 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "vtbus/bus.h"
+#include "vtbus/c_calls.h"
 #include "vtbus/codes.h"
 #include "vtbus/model_names.h"
 #include "vtbus/port_list.h"
 #include "vtbus/vtbus.h"
 
-struct VTBus {
-  std::unique_ptr<vtbus::Bus> Bus;
-};
+namespace vtbus::c {
 
 namespace {
 
-using vtbus::Outcome;
-
 thread_local std::string lastError;
+
+}  // namespace
+
+const char* lastErrorText() {
+  return lastError.c_str();
+}
 
 int report(const Outcome& outcome) {
   lastError = outcome.isOk() ? std::string() : outcome.Text;
@@ -34,21 +35,6 @@ int refuse(int code, std::string text) {
   return report(Outcome::failure(code, std::move(text)));
 }
 
-// Every export runs its body here, so nothing thrown inside reaches a C caller.
-template <typename Body>
-int guarded(Body&& body) {
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    return refuse(VTBUS_ERR_ALLOCATION, "out of memory");
-  } catch (const std::exception& error) {
-    return refuse(VTBUS_ERR_SYSTEM, error.what());
-  } catch (...) {
-    return refuse(VTBUS_ERR_SYSTEM, "unexpected failure");
-  }
-}
-
-// The checks every call on an open bus starts with; 0 when the call may go on.
 int checkBus(const VTBus* bus) {
   if (bus == nullptr || !bus->Bus) {
     return refuse(VTBUS_ERR_NULL_POINTER, "no bus given");
@@ -60,6 +46,16 @@ int checkBus(const VTBus* bus) {
   }
   return VTBUS_OK;
 }
+
+}  // namespace vtbus::c
+
+namespace {
+
+using vtbus::Outcome;
+using vtbus::c::checkBus;
+using vtbus::c::guarded;
+using vtbus::c::refuse;
+using vtbus::c::report;
 
 std::string modelList() {
   std::string text;
@@ -85,6 +81,37 @@ void copyText(char (&field)[N], const std::string& text) {
   const std::size_t n = std::min(text.size(), N - 1);
   std::memcpy(field, text.data(), n);
   field[n] = '\0';
+}
+
+VTBusPort portRecord(const vtbus::PortEntry& entry) {
+  VTBusPort port{};
+  port.Number = entry.Number;
+  copyText(port.Device, entry.Device);
+  copyText(port.Target, entry.Target);
+  copyText(port.SerialNumber, entry.SerialNumber);
+  if (entry.Model) {
+    copyText(port.Model, std::string(vtbus::shortName(*entry.Model)));
+  }
+  return port;
+}
+
+// The checks and the search both port lists share; 0 when `entries` holds the ports.
+int listPortsFor(const char* model, const void* records, size_t maxRecords, size_t* count,
+                 std::vector<vtbus::PortEntry>& entries) {
+  if (count == nullptr || (records == nullptr && maxRecords > 0)) {
+    return refuse(VTBUS_ERR_NULL_POINTER, "no count or no port records given");
+  }
+  *count = 0;
+  std::optional<adapters::AdapterModel> named;
+  if (model != nullptr) {
+    named = vtbus::modelNamed(model);
+    if (!named) {
+      return refuse(VTBUS_ERR_MODEL,
+                    "no model named \"" + std::string(model) + "\"; models: " + modelList());
+    }
+  }
+  entries = vtbus::listPorts(named);
+  return VTBUS_OK;
 }
 
 }  // namespace
@@ -274,29 +301,32 @@ int VTBusWaitSlave(VTBus* Bus, int TimeOutMs, VTBusSlaveEvent* Event, void* Data
 
 int VTBusFindPorts(const char* Model, VTBusPort* Ports, size_t MaxPorts, size_t* Count) {
   return guarded([&] {
-    if (Count == nullptr || (Ports == nullptr && MaxPorts > 0)) {
-      return refuse(VTBUS_ERR_NULL_POINTER, "no count or no port records given");
+    std::vector<vtbus::PortEntry> entries;
+    if (const int refused = listPortsFor(Model, Ports, MaxPorts, Count, entries)) {
+      return refused;
     }
-    *Count = 0;
-    std::optional<adapters::AdapterModel> model;
-    if (Model != nullptr) {
-      model = vtbus::modelNamed(Model);
-      if (!model) {
-        return refuse(VTBUS_ERR_MODEL,
-                      "no model named \"" + std::string(Model) + "\"; models: " + modelList());
-      }
-    }
-    const std::vector<vtbus::PortEntry> entries = vtbus::findPorts(model);
+    std::erase_if(entries, [](const vtbus::PortEntry& entry) { return entry.Error != 0; });
     for (std::size_t i = 0; i < entries.size() && i < MaxPorts; ++i) {
-      VTBusPort& port = Ports[i];
-      port = VTBusPort{};
-      port.Number = entries[i].Number;
-      copyText(port.Device, entries[i].Device);
-      copyText(port.Target, entries[i].Target);
-      copyText(port.SerialNumber, entries[i].SerialNumber);
-      if (entries[i].Model) {
-        copyText(port.Model, std::string(vtbus::shortName(*entries[i].Model)));
-      }
+      Ports[i] = portRecord(entries[i]);
+    }
+    *Count = entries.size();
+    return report(Outcome::success());
+  });
+}
+
+int VTBusListPorts(const char* Model, VTBusPortState* Ports, size_t MaxPorts, size_t* Count) {
+  return guarded([&] {
+    std::vector<vtbus::PortEntry> entries;
+    if (const int refused = listPortsFor(Model, Ports, MaxPorts, Count, entries)) {
+      return refused;
+    }
+    for (std::size_t i = 0; i < entries.size() && i < MaxPorts; ++i) {
+      VTBusPortState& state = Ports[i];
+      state = VTBusPortState{};
+      state.Port = portRecord(entries[i]);
+      state.Error = entries[i].Error;
+      copyText(state.Reason, entries[i].Reason);
+      copyText(state.Hint, entries[i].Hint);
     }
     *Count = entries.size();
     return report(Outcome::success());
@@ -335,6 +365,8 @@ int VTBusCodeClass(int Code) {
       return VTBUS_CLASS_BUS;
     case vtbus::CodeClass::Request:
       return VTBUS_CLASS_REQUEST;
+    case vtbus::CodeClass::Check:
+      return VTBUS_CLASS_CHECK;
     case vtbus::CodeClass::Link:
       break;
   }
@@ -342,7 +374,7 @@ int VTBusCodeClass(int Code) {
 }
 
 const char* VTBusLastError(void) {
-  return lastError.c_str();
+  return vtbus::c::lastErrorText();
 }
 
 }  // extern "C"

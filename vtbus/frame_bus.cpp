@@ -1,6 +1,7 @@
 #include "vtbus/frame_bus.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/port_names.h"
 #include "vtbus/codes.h"
@@ -43,10 +44,26 @@ HeldBus heldAfter(const FrameCall& call, std::span<const Message> messages) {
 
 }  // namespace
 
+bool frameDriveFromEnvironment(vtlink::LinkDrive& drive, std::string& problem) {
+  const char* value = std::getenv("VANTOR_FRAME_DRIVER");
+  const std::string name = value != nullptr ? value : "";
+  if (name.empty() || name == "readiness") {
+    drive = vtlink::LinkDrive::Readiness;
+    return true;
+  }
+  if (name == "tick") {
+    drive = vtlink::LinkDrive::Tick;
+    return true;
+  }
+  problem = "VANTOR_FRAME_DRIVER is \"" + name + "\": it takes readiness (the default) or tick";
+  return false;
+}
+
 bool FrameBus::linkTaken_ = false;
 
-FrameBus::FrameBus(const OpenSettings& settings)
+FrameBus::FrameBus(const OpenSettings& settings, vtlink::LinkDrive drive)
     : Bus(settings),
+      link_(drive),
       route_(0, adapters::WideEventCode::Masked, [this](std::uint16_t code) { onEvent(code); }) {
   linkTaken_ = true;
 }
@@ -59,10 +76,14 @@ FrameBus::~FrameBus() {
 Outcome FrameBus::open(const OpenSettings& settings, std::unique_ptr<Bus>& bus) {
   if (linkTaken_) {
     return Outcome::failure(VTBUS_ERR_ALREADY_OPEN,
-                            "a frame-based bus is open already in this process (the link "
-                            "library has one link); close it first");
+                            "a frame-based bus is open already in this process (one "
+                            "frame-based link per process); close it first");
   }
-  std::unique_ptr<FrameBus> frame(new FrameBus(settings));
+  vtlink::LinkDrive drive = vtlink::LinkDrive::Readiness;
+  if (std::string problem; !frameDriveFromEnvironment(drive, problem)) {
+    return Outcome::failure(VTBUS_ERR_OPTION, problem);
+  }
+  std::unique_ptr<FrameBus> frame(new FrameBus(settings, drive));
   if (Outcome opened = frame->openLink(); !opened.isOk()) {
     return opened;
   }
@@ -83,7 +104,7 @@ Outcome FrameBus::openLink() {
   record_.SlaveRxGCEnable = settings.GeneralCall ? 1 : 0;
   record_.SlaveRxBufSize = kSlaveBufferSize;
   record_.SlaveTxBufSize = kSlaveBufferSize;
-  const std::uint32_t result = I2COpen(0, 0, &record_);
+  const std::uint32_t result = link_.open(0, 0, &record_);
   const std::string port = platform::portName(settings.Port);
   if (result != I2C_OK) {
     if (result == I2C_ERR_DATA_LINK_OPEN) {
@@ -92,18 +113,18 @@ Outcome FrameBus::openLink() {
     return Outcome::failure(static_cast<int>(result),
                             port + ": " + std::string(codeText(static_cast<int>(result))));
   }
-  libraryOpen_ = true;
+  linkOpen_ = true;
   const platform::Millis wait = replyWait(settings, 0);
   waitUntil([this] { return opened_ || masterEvent_.has_value(); }, platform::now() + wait);
   if (opened_) {
     I2CLinkRecord status{};
-    I2CGetStatus(&status);
+    link_.getStatus(&status);
     firmwareVersion_ = static_cast<int>(status.FirmwareVersion);
     return Outcome::success();
   }
-  if (libraryOpen_) {
-    I2CClose();
-    libraryOpen_ = false;
+  if (linkOpen_) {
+    link_.close();
+    linkOpen_ = false;
     return Outcome::failure(VTBUS_ERR_NOT_RESPONDING,
                             "no answer from the adapter on " + port + " " + withinText(wait) +
                                 ": is it there, powered, and a " +
@@ -114,10 +135,14 @@ Outcome FrameBus::openLink() {
 }
 
 void FrameBus::close() {
-  if (libraryOpen_) {
-    I2CClose();
-    libraryOpen_ = false;
+  if (linkOpen_) {
+    link_.close();
+    linkOpen_ = false;
   }
+}
+
+bool FrameBus::waitUntil(const std::function<bool()>& done, platform::Millis deadline) {
+  return link_.runUntil(done, deadline);
 }
 
 void FrameBus::onEvent(std::uint16_t code) {
@@ -126,8 +151,8 @@ void FrameBus::onEvent(std::uint16_t code) {
       opened_ = true;
       return;
     case I2C_EV_NOT_RESPONDING:
-      // The library shuts the link down itself right after this event.
-      libraryOpen_ = false;
+      // The link shuts itself down right after this event.
+      linkOpen_ = false;
       masterEvent_ = code;
       if (opened_ && !LinkLost()) {
         loseLink("the adapter on " + platform::portName(Settings().Port) +
@@ -163,12 +188,13 @@ void FrameBus::onEvent(std::uint16_t code) {
 
 void FrameBus::takeSlaveMessage() {
   I2CLinkRecord status{};
-  I2CGetStatus(&status);
+  link_.getStatus(&status);
   SlaveEvent event;
   event.Kind = status.SlaveRxGCDetect != 0 ? VTBUS_SLAVE_GENERAL_CALL : VTBUS_SLAVE_WRITE;
   // A message of no bytes is fetched all the same: until it is, the adapter holds back the next.
   std::vector<std::uint8_t> bytes(std::max<std::uint32_t>(status.SlaveRxMsgSize, 1));
-  const std::uint32_t n = I2CGetSlaveRxMsg(static_cast<std::uint32_t>(bytes.size()), bytes.data());
+  const std::uint32_t n =
+      link_.getSlaveRxMsg(static_cast<std::uint32_t>(bytes.size()), bytes.data());
   bytes.resize(std::min<std::size_t>(n, status.SlaveRxMsgSize));
   event.Bytes = std::move(bytes);
   queueSlaveEvent(std::move(event));
@@ -176,7 +202,7 @@ void FrameBus::takeSlaveMessage() {
 
 void FrameBus::answerSlaveRead() {
   const std::vector<std::uint8_t>& response = SlaveResponse();
-  I2CSlaveTx(response.data(), static_cast<std::uint32_t>(response.size()));
+  link_.slaveTx(response.data(), static_cast<std::uint32_t>(response.size()));
   queueSlaveEvent({VTBUS_SLAVE_READ, response});
 }
 
@@ -206,19 +232,20 @@ std::uint32_t FrameBus::startCall(const FrameCall& call, std::span<const Message
   const auto length = static_cast<std::uint32_t>(message.length());
   switch (call.Kind) {
     case FrameCallKind::Transmit: {
-      // The library wants a buffer even for a write of no bytes.
+      // The link wants a buffer even for a write of no bytes.
       static const std::uint8_t kNoBytes = 0;
-      return I2CMasterTx(call.Address, message.Output.empty() ? &kNoBytes : message.Output.data(),
-                         length, call.Stop ? 1 : 0);
+      return link_.masterTx(call.Address,
+                            message.Output.empty() ? &kNoBytes : message.Output.data(), length,
+                            call.Stop ? 1 : 0);
     }
     case FrameCallKind::Receive:
-      return I2CMasterRx(call.Address, length, call.Stop ? 1 : 0);
+      return link_.masterRx(call.Address, length, call.Stop ? 1 : 0);
     case FrameCallKind::ReceiveNackControl:
-      return I2CMasterRxExt(call.Address, length, call.Nack ? 1 : 0, call.Stop ? 1 : 0);
+      return link_.masterRxExt(call.Address, length, call.Nack ? 1 : 0, call.Stop ? 1 : 0);
     case FrameCallKind::TransmitReceive:
-      return I2CMasterTxRx(call.Address, message.Output.data(), length,
-                           static_cast<std::uint32_t>(messages[call.Message + 1].length()),
-                           call.Stop ? 1 : 0);
+      return link_.masterTxRx(call.Address, message.Output.data(), length,
+                              static_cast<std::uint32_t>(messages[call.Message + 1].length()),
+                              call.Stop ? 1 : 0);
   }
   return I2C_ERR_SYSTEM;
 }
@@ -260,7 +287,7 @@ Outcome FrameBus::runCall(const FrameCall& call, std::span<const Message> messag
       case I2C_EV_MASTER_RX_COMPLETE: {
         const Message& read = messages[transmitReceive ? call.Message + 1 : call.Message];
         const std::uint32_t n =
-            I2CGetMasterRxMsg(static_cast<std::uint32_t>(read.Input.size()), read.Input.data());
+            link_.getMasterRxMsg(static_cast<std::uint32_t>(read.Input.size()), read.Input.data());
         if (n != read.Input.size()) {
           return Outcome::failure(VTBUS_ERR_SHORT_REPLY, label + ": " + std::to_string(n) + " of " +
                                                              std::to_string(read.Input.size()) +

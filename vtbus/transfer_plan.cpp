@@ -82,11 +82,6 @@ Outcome planFrameTransfer(std::span<const Message> messages, const TransferEnd& 
                                                        " was left open (no Nack): only a read of " +
                                                        hexAddress(held.Address) + " can follow it");
   }
-  if (held.Kind == HeldKind::Write && first.Read) {
-    return Outcome::failure(VTBUS_ERR_UNSUPPORTED,
-                            "a read right after a write is one transmit-then-receive on the "
-                            "frame-based models: give both in one transfer");
-  }
   for (std::size_t i = 0; i < messages.size(); ++i) {
     const Message& message = messages[i];
     const bool last = i + 1 == messages.size();

@@ -4,13 +4,14 @@
    returns a code; no call returns before the adapter has answered, and none waits for ever.
    Usable from C99, C++ and Python ctypes.
 
-   The frame-based models (vantor, vantor-du, varclk) go through libvtlink.so, the ASCII models
+   The frame-based models (vantor, vantor-du, varclk) go through the link library's engine, on a
+   link of the bus's own that takes each answer as soon as it has arrived; the ASCII models
    (nx, qx, lx, kx, dorrit) through their command protocol on a port of the bus's own.
 
    Threads: a bus is used on the thread that opened it; its calls run that thread's vtloop.h
    message loop while they wait. Between calls nothing is served: a script in slave mode keeps
-   calling VTBusWaitSlave. The frame-based models share the link library's one link, so a
-   process has at most one frame-based bus open at a time; ASCII buses have no such limit.
+   calling VTBusWaitSlave. A process has at most one frame-based bus open at a time; ASCII
+   buses have no such limit.
 
    Addresses are 7-bit (0x00 to 0x7F): the EEPROM the programs show as A0 is 0x50 here. */
 #ifndef VANTOR_VTBUS_H
@@ -58,15 +59,22 @@ enum {
   VTBUS_ERR_INVALID_COMMAND = 905,  /* the adapter does not know a command ("/I8F"): wrong model? */
   VTBUS_ERR_OVERFLOW = 906,         /* the adapter's input overflowed ("/I90"); link closed */
   VTBUS_ERR_NO_SLAVE_REQUEST = 907, /* slave data with no read waiting ("/I8A") */
-  VTBUS_ERR_SHORT_REPLY = 908       /* the adapter returned fewer bytes than were read */
+  VTBUS_ERR_SHORT_REPLY = 908,      /* the adapter returned fewer bytes than were read */
+  /* A message list sent and checked (VTBusRunSend). */
+  VTBUS_ERR_CHECK = 909,    /* a message of the list failed; the link held */
+  VTBUS_ERR_MISMATCH = 910, /* a message read other bytes than the list holds */
+  VTBUS_ERR_NOT_SENT = 911, /* a row of the list is no message that can be sent */
+  VTBUS_ERR_NOT_RUN = 912,  /* not sent: the link was lost, or the run stopped, before */
+  VTBUS_ERR_FILE = 913      /* a file cannot be read or written, or is not a list file */
 };
 
 /* What a code means for whoever called: VTBusCodeClass. */
 enum {
   VTBUS_CLASS_OK = 0,
-  VTBUS_CLASS_BUS = 1,    /* the bus reported a fault; the link is still open */
-  VTBUS_CLASS_LINK = 2,   /* the link could not be opened or was lost */
-  VTBUS_CLASS_REQUEST = 3 /* the request was refused before anything went on the bus */
+  VTBUS_CLASS_BUS = 1,     /* the bus reported a fault; the link is still open */
+  VTBUS_CLASS_LINK = 2,    /* the link could not be opened or was lost */
+  VTBUS_CLASS_REQUEST = 3, /* the request was refused before anything went on the bus */
+  VTBUS_CLASS_CHECK = 4    /* the bus worked, but a check of what it did failed */
 };
 
 /* Flags of VTBusWrite and VTBusRead. */
@@ -124,6 +132,15 @@ typedef struct VTBusPort {
   char Model[32];        /* USB adapters: the model's name ("lx"); else "" */
 } VTBusPort;
 
+/* A port that exists, and whether it can be opened: VTBusListPorts. */
+typedef struct VTBusPortState {
+  VTBusPort Port;
+  int32_t Error;    /* 0: the port opens; else the errno value of its open (EACCES, EBUSY, ...) */
+  char Reason[128]; /* why it cannot be opened ("Permission denied"); "" when it opens */
+  char Hint[256];   /* what the user can do about it ("add yourself to the group dialout: ..."),
+                       or "" */
+} VTBusPortState;
+
 typedef struct VTBusModelInfo {
   const char* Name;    /* "qx" */
   const char* Caption; /* "Vantor/QX" */
@@ -164,6 +181,12 @@ VTBUS_API int VTBusWaitSlave(VTBus* Bus, int TimeOutMs, VTBusSlaveEvent* Event, 
 /* The ports a model can be used on (Model NULL: every port that opens), in port order; at most
    MaxPorts are stored, *Count receives how many there are. */
 VTBUS_API int VTBusFindPorts(const char* Model, VTBusPort* Ports, size_t MaxPorts, size_t* Count);
+/* Every port that exists for a model (Model NULL: every port), whether it opens or not, in
+   port order: a port the user may not open is there with its reason and the way to it. Ports
+   the kernel names but has no hardware for are left out. At most MaxPorts are stored, *Count
+   receives how many there are. */
+VTBUS_API int VTBusListPorts(const char* Model, VTBusPortState* Ports, size_t MaxPorts,
+                             size_t* Count);
 /* The models in a fixed order, Index from 0; VTBUS_ERR_MODEL past the last. */
 VTBUS_API int VTBusGetModel(size_t Index, VTBusModelInfo* Info);
 
@@ -175,6 +198,77 @@ VTBUS_API int VTBusCodeClass(int Code);
    /tmp/ports/COM9: No such file or directory (2)"); "" after a success. Valid until the
    thread's next call. */
 VTBUS_API const char* VTBusLastError(void);
+
+/* ---- Message lists: a list file of the Message Center sent on a bus and checked ----------
+
+   Each row of the list is one message, sent in order as the Message Center sends it: its
+   address (the list's 8-bit form), direction, data or byte count, stop (a message without one
+   is followed by a repeated start) and the row's delay after it, in whole 100 ms ticks. A read
+   row that holds bytes is checked: the bytes read must equal them. A read row that holds only
+   the "FF," placeholders of a read not yet sent is read and not checked. */
+
+typedef struct VTBusRun VTBusRun;
+
+/* One message of one pass. The pointers stay valid while the run lives and VTBusRunSend does
+   not run again. */
+typedef struct VTBusRunResult {
+  uint32_t Row;        /* the row of the list, from 1 */
+  uint32_t Repetition; /* the pass, from 1 */
+  int32_t Code;        /* VTBUS_OK, or why the message failed */
+  uint8_t Address;     /* the list's 8-bit form (the EEPROM at 0x50 is 0xA0) */
+  uint8_t Read;        /* 1: a read message */
+  uint8_t Stop;        /* 1: it ends with a stop; 0: the next begins with a repeated start */
+  uint8_t Checked;     /* 1: a read whose bytes the list holds, compared with those read */
+  int64_t Time;        /* when it was sent: microseconds since 1970-01-01 UTC; 0: not sent */
+  uint32_t Duration;   /* milliseconds until its outcome */
+  const char* Message; /* as the Message Center shows it going out: "[Start][xA0+R]...[stoP]" */
+  const char* Detail;  /* what went wrong, in words; "" when it passed */
+  const uint8_t* Sent; /* a write's bytes */
+  size_t SentLength;
+  const uint8_t* Got; /* the bytes read */
+  size_t GotLength;
+  const uint8_t* Expected; /* the bytes the list holds for a checked read */
+  size_t ExpectedLength;
+} VTBusRunResult;
+
+/* Told of every result as it comes; a non-zero return stops the run after that message. */
+typedef int (*VTBusRunCallback)(const VTBusRunResult* Result, void* Context);
+
+/* The reports of a run (VTBusRunReport, VTBusRunWriteReport). */
+enum {
+  VTBUS_REPORT_SUMMARY = 0, /* readable: every failed message with its diff, then the totals */
+  VTBUS_REPORT_JUNIT = 1,   /* JUnit XML: one test case per message and pass */
+  VTBUS_REPORT_TAP = 2,     /* the Test Anything Protocol, version 13 */
+  VTBUS_REPORT_CSV = 3,     /* one line per message and pass */
+  VTBUS_REPORT_LIST = 4     /* the list with the bytes read, as the Message Center saves it */
+};
+
+/* Reads a list file of either version, as the Message Center reads it. On failure (code
+   VTBUS_ERR_FILE) *Run is NULL and VTBusLastError says why. */
+VTBUS_API int VTBusRunLoad(const char* Path, VTBusRun** Run);
+/* What VTBusRunLoad noticed about a list it read (a file that ends before "End of Sequence",
+   data cut, messages too long); "" when nothing. */
+VTBUS_API const char* VTBusRunWarning(const VTBusRun* Run);
+/* The number of messages of the list. */
+VTBUS_API size_t VTBusRunMessageCount(const VTBusRun* Run);
+/* Sends the list Repeat (1 or more) times on the bus. VTBUS_OK: every message passed;
+   VTBUS_ERR_CHECK: a message failed and the link held; VTBUS_ERR_NOT_RUN: Callback stopped the
+   run; a link code (VTBusCodeClass VTBUS_CLASS_LINK): the link was lost, the messages after it
+   are not run. Callback may be NULL. */
+VTBUS_API int VTBusRunSend(VTBusRun* Run, VTBus* Bus, uint32_t Repeat, VTBusRunCallback Callback,
+                           void* Context);
+/* The results of the last VTBusRunSend: one per message and pass, in order, those not run
+   included. */
+VTBUS_API size_t VTBusRunResultCount(const VTBusRun* Run);
+VTBUS_API int VTBusRunGetResult(const VTBusRun* Run, size_t Index, VTBusRunResult* Result);
+/* A report as text: at most Size - 1 bytes and a terminating zero go to Text (which may be NULL
+   when Size is 0); *Length receives the whole report's length. */
+VTBUS_API int VTBusRunReport(const VTBusRun* Run, int Kind, char* Text, size_t Size,
+                             size_t* Length);
+/* A report written to a file, created or truncated; VTBUS_ERR_FILE when it cannot be. */
+VTBUS_API int VTBusRunWriteReport(const VTBusRun* Run, int Kind, const char* Path);
+/* Frees the run; NULL is ignored. */
+VTBUS_API void VTBusRunFree(VTBusRun* Run);
 
 #ifdef __cplusplus
 }

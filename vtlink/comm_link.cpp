@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/port_names.h"
 #include "platform/serial_port.h"
 
@@ -63,6 +64,7 @@ bool CommLink::open(std::uint8_t port, int rxQueueSize, int txQueueSize, const c
   }
   log_.write(1, "Comm Link: Using %s.", deviceName(port).c_str());
   lost_ = false;
+  waiting_.reset();
 
   // The port opens raw, 8N1 at 19200 with XON/XOFF both ways; the caller's speed follows.
   platform::LineSettings settings;
@@ -98,6 +100,7 @@ bool CommLink::open(std::uint8_t port, int rxQueueSize, int txQueueSize, const c
 
 void CommLink::close() {
   log_.write(1, "Comm Link: Closing Windows Comm Service.");
+  waiting_.reset();
   if (!port_.isOpen()) {
     log_.write(1, "Comm Link: NOTICE - Link Not Open.");
     return;
@@ -122,17 +125,11 @@ int CommLink::readByte(std::uint8_t* byte) {
     log_.write(2, "Comm Link: FAILURE - PORTReadByte Link Not Open.");
     return 0;
   }
-  if (lost_) {
-    return 0;
-  }
   std::uint8_t received = 0;
-  platform::ReadResult result = port_.readNonBlocking(&received, 1);
-  if (!result.status) {
-    log_.write(1, "Comm Link: FAILURE - ReadFile Error = %d.", result.status.error);
-    lost_ = portGone(result.status.error);
-    return 0;
-  }
-  if (result.count == 0) {
+  if (waiting_) {
+    received = *waiting_;
+    waiting_.reset();
+  } else if (!readWithin(0, received)) {
     return 0;
   }
   log_.write(4, "Comm Link: Rx Data = [%02X].", received);
@@ -140,6 +137,36 @@ int CommLink::readByte(std::uint8_t* byte) {
     *byte = received;
   }
   return 1;
+}
+
+bool CommLink::waitForByte(platform::Millis ms) {
+  if (waiting_) {
+    return true;
+  }
+  // Without a line to wait on the time passes all the same: a caller's wait must not spin.
+  if (!port_.isOpen() || lost_) {
+    platform::sleep(ms);
+    return false;
+  }
+  std::uint8_t received = 0;
+  if (!readWithin(ms, received)) {
+    return false;
+  }
+  waiting_ = received;
+  return true;
+}
+
+bool CommLink::readWithin(platform::Millis ms, std::uint8_t& byte) {
+  if (lost_) {
+    return false;
+  }
+  platform::ReadResult result = port_.readTimeout(&byte, 1, ms);
+  if (!result.status) {
+    log_.write(1, "Comm Link: FAILURE - ReadFile Error = %d.", result.status.error);
+    lost_ = portGone(result.status.error);
+    return false;
+  }
+  return result.count == 1;
 }
 
 void CommLink::writeByte(std::uint8_t byte) {

@@ -22,6 +22,9 @@ constexpr int kQueueSize = 512;
 
 enum class Response { None, Ack, Nack };
 enum class Handler { None, Open, Transmit };
+// Where a look at the line stopped: it was empty, an item the handler must see came (an ACK, a
+// NACK or an INIT), or a frame was delivered.
+enum class Received { Nothing, Response, Frame };
 
 // Events run user code that may close, reopen or even destroy the link. Whoever raised one
 // checks this record, which outlives the link, before touching the link's state again.
@@ -33,10 +36,12 @@ struct LinkLife {
 }  // namespace
 
 struct DataLink::State {
-  State(LogRecorder& l, CommLink& c) : log(l), comm(c), life(std::make_shared<LinkLife>()) {}
+  State(LogRecorder& l, CommLink& c, LinkDrive d)
+      : log(l), comm(c), drive(d), life(std::make_shared<LinkLife>()) {}
 
   LogRecorder& log;
   CommLink& comm;
+  const LinkDrive drive;
   std::shared_ptr<LinkLife> life;
 
   EventCallback callback;
@@ -65,7 +70,7 @@ struct DataLink::State {
   // The silence watch: its limit (0: off), and the ticks since the adapter last sent a byte.
   platform::Millis silenceLimit = 0;
   int silentTicks = 0;
-  bool heard = false;  // a byte arrived during the current tick
+  bool heard = false;  // a byte arrived since the last tick looked
 
   // A copy of the frame being sent, so a resend cannot pick up a buffer the sender reused.
   std::uint8_t txFrame[dl::kMaxPayload] = {};
@@ -134,7 +139,17 @@ struct DataLink::State {
     writing = false;
   }
 
-  bool receive();
+  Received receive();
+  // Readiness: the line's items, each with the handler at once. False when the link must not
+  // be touched any more: an event closed, reopened or destroyed it, or the port was lost.
+  bool serveLine(const LinkLife& linkLife, unsigned epoch);
+  void runHandler() {
+    if (handler == Handler::Open) {
+      openHandler();
+    } else if (handler == Handler::Transmit) {
+      transmitHandler();
+    }
+  }
   void deliver(const std::uint8_t* payload, std::size_t length);
   void openHandler();
   void transmitHandler();
@@ -143,7 +158,8 @@ struct DataLink::State {
   void losePort();
 };
 
-DataLink::DataLink(LogRecorder& log, CommLink& comm) : s_(std::make_unique<State>(log, comm)) {}
+DataLink::DataLink(LogRecorder& log, CommLink& comm, LinkDrive drive)
+    : s_(std::make_unique<State>(log, comm, drive)) {}
 
 DataLink::~DataLink() {
   if (s_->timer != 0 || s_->comm.isOpen()) {
@@ -303,13 +319,18 @@ void DataLink::tick() {
   if (s.countdown != 0 && --s.countdown == 0) {
     s.expired = true;
   }
-  s.heard = false;
-  const bool response = s.receive();
-  if (!life->alive || life->epoch != epoch) {
-    return;
-  }
-  if (s.comm.portLost()) {
-    s.losePort();
+  bool response = false;
+  if (s.drive == LinkDrive::Tick) {
+    s.heard = false;
+    response = s.receive() == Received::Response;
+    if (!life->alive || life->epoch != epoch) {
+      return;
+    }
+    if (s.comm.portLost()) {
+      s.losePort();
+      return;
+    }
+  } else if (!s.serveLine(*life, epoch)) {
     return;
   }
   if (s.silentTooLong()) {
@@ -319,18 +340,53 @@ void DataLink::tick() {
   if (!response && !s.expired) {
     return;
   }
-  if (s.handler == Handler::Open) {
-    s.openHandler();
-  } else if (s.handler == Handler::Transmit) {
-    s.transmitHandler();
+  s.runHandler();
+}
+
+void DataLink::serviceLine() {
+  const std::shared_ptr<LinkLife> life = s_->life;
+  State& s = *s_;
+  if (s.drive == LinkDrive::Readiness && s.armedOnce && s.comm.isOpen()) {
+    s.serveLine(*life, life->epoch);
   }
 }
 
-// Drains the line until it is empty or one item is complete: an ACK, a NACK, an INIT or a
-// whole frame. True when the item was a response the handler must look at.
-bool DataLink::State::receive() {
-  if (writing) {
+bool DataLink::State::serveLine(const LinkLife& linkLife, unsigned epoch) {
+  for (;;) {
+    const Received received = receive();
+    if (!linkLife.alive || linkLife.epoch != epoch) {
+      return false;
+    }
+    if (received == Received::Nothing) {
+      break;
+    }
+    if (received == Received::Response) {
+      runHandler();
+      if (!linkLife.alive || linkLife.epoch != epoch) {
+        return false;
+      }
+    }
+  }
+  if (comm.portLost()) {
+    losePort();
     return false;
+  }
+  return true;
+}
+
+bool DataLink::waitForByte(platform::Millis ms) {
+  return s_->comm.waitForByte(ms);
+}
+
+LinkDrive DataLink::drive() const {
+  return s_->drive;
+}
+
+// Drains the line until it is empty or one item is complete: an ACK, a NACK, an INIT or a
+// whole frame.
+Received DataLink::State::receive() {
+  if (writing) {
+    return Received::Nothing;
   }
   std::uint8_t byte = 0;
   while (comm.readByte(&byte) == 1) {
@@ -339,7 +395,7 @@ bool DataLink::State::receive() {
       log.write(3, "Data Link: ACK Frame Received.");
       peerSymbol = byte;
       lastResponse = Response::Ack;
-      return true;
+      return Received::Response;
     }
     switch (byte) {
       case frame::kInit:
@@ -347,11 +403,11 @@ bool DataLink::State::receive() {
         assembler.clearEscape();
         ownSymbol = frame::kAckInit;
         writeAck();
-        return true;
+        return Received::Response;
       case frame::kNack:
         log.write(3, "Data Link: NACK Frame Received.");
         lastResponse = Response::Nack;
-        return true;
+        return Received::Response;
       case frame::kRack:
         log.write(3, "Data Link: RACK Frame Received.");
         writeAck();
@@ -376,12 +432,12 @@ bool DataLink::State::receive() {
         log.write(3, "Data Link: EOF Detected.");
         log.write(3, "Data Link: CheckSum Verified.");
         deliver(assembler.payload(), assembler.payloadLength());
-        return false;  // the event may have closed the link: nothing of it is touched here
+        return Received::Frame;  // the event may have closed the link: nothing of it is touched
       case frame::FrameAssembler::Result::None:
         break;
     }
   }
-  return false;
+  return Received::Nothing;
 }
 
 // The frame is not acknowledged here: that is the receiver's decision, after it has fetched it.
@@ -470,10 +526,13 @@ void DataLink::State::transmitHandler() {
 }
 
 bool DataLink::State::silentTooLong() {
+  // Bytes the readiness driver took between two ticks count for the tick that looks.
+  const bool heardSince = heard;
+  heard = false;
   if (silenceLimit == 0 || !connected) {
     return false;
   }
-  silentTicks = heard ? 0 : silentTicks + 1;
+  silentTicks = heardSince ? 0 : silentTicks + 1;
   return static_cast<platform::Millis>(silentTicks) * dl::kTickMs >= silenceLimit;
 }
 

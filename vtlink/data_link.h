@@ -2,7 +2,9 @@
 // The data link: resets the adapter, establishes the link with the INIT handshake, frames,
 // stuffs and checksums payloads, acknowledges with alternating symbols, chases missing
 // acknowledgements with RACK and resends on NACK. A state machine driven by tick(), which a
-// 50 ms timer on the opening thread's loop calls, and by the bytes its comm link reads.
+// 50 ms timer on the opening thread's loop calls, and by the bytes its comm link reads. Its
+// rules exist once; two drivers move it (LinkDrive), the library's tick and the line's
+// readiness, and differ only in when the adapter's bytes are read.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,11 +41,22 @@ inline constexpr std::size_t kMaxPayload = 18;
 inline constexpr platform::Millis kTickMs = 50;
 }  // namespace dl
 
+// When the adapter's bytes are taken. Time-outs are whole ticks of the same 50 ms timer in both.
+enum class LinkDrive {
+  // The library's: each tick takes what the line holds up to one complete item (an
+  // acknowledgement, a NACK, an INIT or a frame); the rest waits for the next tick.
+  Tick,
+  // The bus API's: serviceLine() takes every item as soon as its last byte is there, and its
+  // answer (an acknowledgement, the next frame) goes out at once. Its caller waits on the line
+  // (runUntilReady in readiness.h); the tick takes whatever that wait left.
+  Readiness,
+};
+
 class DataLink {
  public:
   using EventCallback = std::function<void(std::uint32_t event)>;
 
-  DataLink(LogRecorder& log, CommLink& comm);
+  DataLink(LogRecorder& log, CommLink& comm, LinkDrive drive = LinkDrive::Tick);
   ~DataLink();  // closes
   DataLink(const DataLink&) = delete;
   DataLink& operator=(const DataLink&) = delete;
@@ -68,6 +81,14 @@ class DataLink {
 
   // One 50 ms step; the timer calls it, tests on the virtual clock get it through the timer.
   void tick();
+  // Readiness: every item the line holds, each handled as it completes. Nothing while the link
+  // is closed; under the tick drive it is the tick's to read the line.
+  void serviceLine();
+  // Readiness: waits up to `ms` of real time for the adapter's next byte (see
+  // CommLink::waitForByte). False when none came.
+  bool waitForByte(platform::Millis ms);
+
+  LinkDrive drive() const;
 
   std::uint16_t linkStatus() const;
   std::uint16_t receiveStatus() const;

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/loop.h"
 #include "platform/vtloop.h"
+#include "vtlink/readiness.h"
 
 namespace vtlink {
 
@@ -26,7 +28,7 @@ void I2CLink::CommandFrame::put(const std::uint8_t* data, std::size_t n) {
   size += n;
 }
 
-I2CLink::I2CLink() : log_(log()), comm_(log_), data_(log_, comm_) {
+I2CLink::I2CLink(LinkDrive drive) : log_(log()), comm_(log_), data_(log_, comm_, drive) {
   rec_.MasterStatus = I2C_MASTER_IDLE;
   rec_.SlaveStatus = I2C_SLAVE_NEVER_OPENED;
   rec_.DllVersion = I2C_DLL_VERSION;
@@ -325,6 +327,14 @@ std::int32_t I2CLink::modemStatus(std::uint32_t* bits) {
     return 0;
   }
   return comm_.modemStatus(bits);
+}
+
+bool I2CLink::runUntil(const std::function<bool()>& done, platform::Millis deadline) {
+  if (data_.drive() == LinkDrive::Readiness) {
+    return runUntilReady(data_, done, deadline);
+  }
+  return platform::Loop::current().runUntil(
+      done, std::max<platform::Millis>(deadline - platform::now(), 0));
 }
 
 I2CLink::CommandFrame& I2CLink::nextFrame() {

@@ -2,7 +2,8 @@
 // The engine behind the exported interface: checks each request, turns it into one command
 // frame for the adapter, cuts long transmissions into the 16-byte blocks the adapter asks for,
 // collects the adapter's data frames into the four buffers, keeps the link record and raises
-// the events. One instance serves the whole process.
+// the events. The library's exports serve the whole process with one instance on the tick; the
+// bus API has one of its own on the line's readiness (LinkDrive).
 
 #include <array>
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/clock.h"
 #include "vtlink/comm_link.h"
 #include "vtlink/data_link.h"
 #include "vtlink/link_buffer.h"
@@ -20,7 +22,7 @@ namespace vtlink {
 
 class I2CLink {
  public:
-  I2CLink();
+  explicit I2CLink(LinkDrive drive = LinkDrive::Tick);
   ~I2CLink();  // closes a link that is still open or opening
   I2CLink(const I2CLink&) = delete;
   I2CLink& operator=(const I2CLink&) = delete;
@@ -41,6 +43,11 @@ class I2CLink {
   std::uint32_t changeSlaveAddress(std::uint8_t address);
   std::uint32_t changeSlaveGCEnable(std::uint8_t enable);
   std::int32_t modemStatus(std::uint32_t* bits);
+
+  // Runs the calling thread's loop until `done` holds or `deadline` (on platform::now()) has
+  // passed, the link's events included: on the line's readiness (runUntilReady) under that
+  // drive, the loop's own wait under the tick. Returns done().
+  bool runUntil(const std::function<bool()>& done, platform::Millis deadline);
 
  private:
   enum class MasterKind { None, TxStop, TxNoStop, RxStop, RxNoStop };

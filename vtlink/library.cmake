@@ -1,14 +1,25 @@
-# libvtlink.so: the I2C link, the record and codes and the thirteen exports, with the link
-# layers of vtlink_core taken in whole. Only the exports are visible (vtlink.map), and the
-# checked-in list vtlink.symbols is compared with what the library really exports.
-add_library(vtlink SHARED
-  ${CMAKE_CURRENT_SOURCE_DIR}/exports.cpp
+# The link engine: the I2C link over the layers of vtlink_core. Static and position-independent:
+# libvtlink.so serves its one process-wide link with it, driven by the tick, and the bus API
+# (libvtbus.so) keeps a link of its own, driven by the line's readiness. Nothing of it is
+# exported from either library.
+add_library(vtlink_engine STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/i2c_adapter_frames.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/i2c_link.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/i2c_master.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/i2c_slave.cpp)
+set_target_properties(vtlink_engine PROPERTIES
+  POSITION_INDEPENDENT_CODE ON
+  CXX_VISIBILITY_PRESET hidden
+  VISIBILITY_INLINES_HIDDEN ON)
+vantor_room_target(vtlink_engine vtlink)
+target_link_libraries(vtlink_engine PUBLIC vtlink_core vtplatform)
+
+# libvtlink.so: the thirteen exports over one link of the engine. Only the exports are visible
+# (vtlink.map), and the checked-in list vtlink.symbols is compared with what the library really
+# exports.
+add_library(vtlink SHARED ${CMAKE_CURRENT_SOURCE_DIR}/exports.cpp)
 vantor_room_target(vtlink vtlink)
-target_link_libraries(vtlink PRIVATE $<LINK_LIBRARY:WHOLE_ARCHIVE,vtlink_core> PUBLIC vtplatform)
+target_link_libraries(vtlink PRIVATE vtlink_engine PUBLIC vtplatform)
 set(_vtlink_map ${CMAKE_CURRENT_SOURCE_DIR}/vtlink.map)
 target_link_options(vtlink PRIVATE -Wl,--version-script=${_vtlink_map})
 # Sanitized and fuzz builds leave the sanitizers' run-time to the executable.

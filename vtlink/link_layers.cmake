@@ -1,11 +1,13 @@
-# The serial link layers of the library: log recorder, comm link and data link. Static and
-# position-independent, so libvtlink.so takes them in whole; nothing here is exported from it.
+# The serial link layers of the library: log recorder, comm link and data link with its
+# readiness driver. Static and position-independent, for the link engine of both libraries
+# (library.cmake); nothing here is exported from them.
 add_library(vtlink_core STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/log_format.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/log_recorder.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/comm_link.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/link_frame.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/data_link.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/readiness.cpp
 )
 set_target_properties(vtlink_core PROPERTIES
   POSITION_INDEPENDENT_CODE ON
@@ -26,6 +28,7 @@ vantor_test(vtlink_link_tests LABEL unit
           ${_link_tests}/link_data_wire_test.cpp
           ${_link_tests}/link_data_timing_test.cpp
           ${_link_tests}/link_data_calls_test.cpp
+          ${_link_tests}/link_data_readiness_test.cpp
   LIBS vtlink_core vtplatform_testing)
 
 vantor_test(vtlink_link_pty_tests LABEL integration

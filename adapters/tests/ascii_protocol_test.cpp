@@ -403,7 +403,7 @@ TEST(ResponseAssembler, HandlerMayFeedTheNextLine) {
   for (char ch : std::string("/STR\r"))
     assembler.Feed(static_cast<std::uint8_t>(ch));
   EXPECT_EQ(lines, (std::vector<std::string>{"/STR", "/STC"}));
-  EXPECT_EQ(assembler.LastLine().Text, "/STC");
+  EXPECT_EQ(lines.back(), "/STC");
   EXPECT_EQ(assembler.FillCount(), 1u);
 }
 

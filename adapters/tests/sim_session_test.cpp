@@ -50,10 +50,14 @@ TEST_F(SimulatorSession, DiscoverOpenResetAndOpenTheLink) {
   SerialCommandPort commands(port);
 
   Strings lines;
+  ResponseToken lastToken = ResponseToken::Unrecognised;
   int prompts = 0;
   ResponseAssembler assembler(
       ResponseAssembler::kMsgCenterLineLimit,
-      [&](const ResponseLine& line) { lines.push_back(line.Text); },
+      [&](const ResponseLine& line) {
+        lines.push_back(line.Text);
+        lastToken = line.Token;
+      },
       [&] {
         // The Message Center's initialisation step, cut to its last command.
         ++prompts;
@@ -79,7 +83,7 @@ TEST_F(SimulatorSession, DiscoverOpenResetAndOpenTheLink) {
   EXPECT_TRUE(loop.runUntil([&] { return !lines.empty(); }, kReplyWait));
   EXPECT_EQ(prompts, 1);
   EXPECT_EQ(lines, (Strings{"/OCC"}));
-  EXPECT_EQ(assembler.LastLine().Token, ResponseToken::OpenComplete);
+  EXPECT_EQ(lastToken, ResponseToken::OpenComplete);
 
   // A transfer to the simulator's EEPROM, then the close as the programs do it.
   lines.clear();

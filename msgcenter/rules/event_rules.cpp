@@ -1,7 +1,7 @@
 #include "msgcenter/rules/event_rules.h"
 #include "adapters/hex_text.h"
 
-#include "msgcenter/rules/cell_numbers.h"
+#include "lists/message_row.h"
 #include "vtlink/vtlink.h"
 
 namespace msgcenter {
@@ -142,13 +142,7 @@ std::string asciiReceivedDataText(std::string_view line) {
 }
 
 std::string frameReceivedDataText(std::span<const std::uint8_t> bytes) {
-  std::string text;
-  text.reserve(bytes.size() * 3);
-  for (const std::uint8_t byte : bytes) {
-    text += adapters::hexText(byte, 2);
-    text += ',';
-  }
-  return text;
+  return lists::dataTextOf(bytes);
 }
 
 std::size_t frameReceivedByteCount(std::uint32_t masterRxMsgSize, std::uint32_t copied) {

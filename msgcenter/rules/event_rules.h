@@ -32,7 +32,7 @@ struct EventOptions {
   bool StopOnArbLoss = false;
   bool StopOnNak = false;
   bool StopOnBusError = false;
-  bool SendOnAlert = false;
+  bool SendOnAlert = false;  // Send On /INT
 };
 
 enum class BeepBox { None, BeepOnBusy, BeepOnArbLoss, BeepOnNak, BeepOnBusError };

@@ -1,7 +1,6 @@
 #include "msgcenter/rules/link_sequences.h"
 
-#include <algorithm>
-#include <iterator>
+#include <string>
 
 #include "adapters/ascii_protocol.h"
 #include "msgcenter/rules/watchdog_rules.h"
@@ -10,9 +9,7 @@ namespace msgcenter {
 
 using adapters::LinkStep;
 using adapters::LinkStepKind;
-using adapters::pauseStep;
 using adapters::plainStep;
-using adapters::setBaudRateStep;
 using adapters::setWatchdogIntervalStep;
 using adapters::showStatusStep;
 using adapters::StepFailure;
@@ -27,35 +24,18 @@ constexpr std::uint8_t kOwnSlaveAddress = 0xFE;
 }  // namespace
 
 std::vector<LinkStep> asciiOpenSteps() {
-  std::vector<LinkStep> steps = {adapters::openPortStep(adapters::kHandshakeStartBaud),
-                                 plainStep(LinkStepKind::StartReader)};
-  std::ranges::move(adapters::resetAtTwoRatesSteps(), std::back_inserter(steps));
-  steps.insert(steps.end(), {
-                                plainStep(LinkStepKind::AwaitPrompt),
-                                writeStep(adapters::resetCharacters(), StepFailure::AbortsOpen),
-                                setWatchdogIntervalStep(kWatchdogPromptMs),
-                                plainStep(LinkStepKind::StartWatchdog),
-                                showStatusStep(kAttemptingToOpenLink),
-                            });
-  return steps;
+  return adapters::handshakeSteps(
+      {.PromptWaitMs = kWatchdogPromptMs, .Status = std::string(kAttemptingToOpenLink)});
 }
 
 std::vector<LinkStep> asciiInitSteps(adapters::AdapterModel model, const LinkOptions& options) {
-  std::vector<LinkStep> steps = {setWatchdogIntervalStep(kWatchdogInitialisationMs),
-                                 plainStep(LinkStepKind::StopAwaitingPrompt)};
-  adapters::appendRateChangeSteps(steps, options.BaudRate);
-  steps.push_back(writeStep(adapters::fixedInitF0Command()));
-  steps.push_back(writeStep(adapters::fixedInitE0Command()));
-  if (adapters::isQxGroup(model)) {
-    steps.push_back(writeStep(adapters::fixedInitA1Command()));
-    steps.push_back(writeStep(adapters::clockCommand(options.AsciiClock)));
-    steps.push_back(writeStep(adapters::busTimeOutCommand(kBusTimeOutMs)));
-    steps.push_back(writeStep(adapters::intMonitorCommand(options.IntMonitor)));
-  }
-  steps.push_back(writeStep(adapters::ownAddressCommand(kOwnSlaveAddress)));
-  steps.push_back(writeStep(adapters::openCommand(), StepFailure::AbortsOpen));
-  steps.push_back(plainStep(LinkStepKind::StartWatchdog));
-  return steps;
+  return adapters::initialisationSteps({.Model = model,
+                                        .WatchdogMs = kWatchdogInitialisationMs,
+                                        .BaudRate = options.BaudRate,
+                                        .Clock = options.AsciiClock,
+                                        .BusTimeOut = std::string(kBusTimeOutMs),
+                                        .IntMonitor = options.IntMonitor,
+                                        .OwnAddress = kOwnSlaveAddress});
 }
 
 std::vector<LinkStep> closePortAndResetSteps(adapters::AdapterModel model) {

@@ -1,7 +1,8 @@
 #pragma once
 // The Message Center's link sequences, as the ordered steps of adapters/link_steps.h that the main
-// window carries out: its open handshake, its initialisation, its close. A step that aborts the
-// open names no report of its own: the Message Center's is always `openNotAcceptedWarning()`.
+// window carries out: its open handshake and its initialisation (this program's plans for the
+// open's builder), its close. A step that aborts the open names no report of its own: the Message
+// Center's is always `openNotAcceptedWarning()`.
 
 #include <string_view>
 #include <vector>
@@ -14,8 +15,7 @@
 namespace msgcenter {
 
 // `OpenAsciiLink` from the port's opening to the wait for "*": the three resets at 115,200,
-// 57,600 and 19,200 baud reach an adapter that an earlier link left at a higher rate. The
-// window resets the line assembler before the first step.
+// 57,600 and 19,200 baud reach an adapter that an earlier link left at a higher rate.
 std::vector<adapters::LinkStep> asciiOpenSteps();
 
 // `InitAsciiAdapter`, run when "*" arrives while it is awaited: the rate switch, the fixed

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "msgcenter/rules/cell_numbers.h"
+#include "lists/cell_numbers.h"
 
 namespace msgcenter {
 namespace {
@@ -72,7 +72,7 @@ std::vector<std::string> dataCellsOf(std::string_view dataText, int cellCount) {
 }
 
 std::optional<std::uint8_t> dataCellValue(std::string_view cell) {
-  const std::optional<std::uint32_t> value = parseHexDigits(cell);
+  const std::optional<std::uint32_t> value = lists::parseHexDigits(cell);
   if (!value || *value > 0xFF) {
     return std::nullopt;
   }

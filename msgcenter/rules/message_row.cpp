@@ -1,30 +1,18 @@
 #include "msgcenter/rules/message_row.h"
-#include "adapters/hex_text.h"
 
-#include "msgcenter/rules/cell_numbers.h"
+#include "adapters/hex_text.h"
+#include "lists/cell_numbers.h"
 
 namespace msgcenter {
-
-bool isOccupied(std::span<const std::string> cells) {
-  return cells.size() > kAddressColumn && !cells[kAddressColumn].empty();
-}
-
-std::size_t dataByteCount(std::string_view dataText) {
-  return dataText.size() / 3;
-}
-
-bool exceedsMessageLimit(std::span<const std::string> cells) {
-  return cells.size() > kDataColumn && dataByteCount(cells[kDataColumn]) > kMaxMessageBytes;
-}
 
 bool LoadRowIntoEditedMessage(std::span<const std::string> cells, EditedMessage& message) {
   if (cells.size() < kMessageColumns || exceedsMessageLimit(cells)) {
     return false;
   }
-  message.Address = static_cast<int>(parseHexDigits(cells[kAddressColumn]).value_or(0));
+  message.Address = static_cast<int>(lists::parseHexDigits(cells[kAddressColumn]).value_or(0));
   message.IsRead = cells[kDirectionColumn] == "R";
   message.DoStop = cells[kStopColumn] == "Y";
-  message.Delay = static_cast<int>(parseDecimalDigits(cells[kDelayColumn]).value_or(0));
+  message.Delay = static_cast<int>(lists::parseDecimalDigits(cells[kDelayColumn]).value_or(0));
   message.Data = cells[kDataColumn];
   message.ReadCount = static_cast<int>(dataByteCount(cells[kDataColumn]));
   return true;
@@ -35,9 +23,10 @@ void StoreEditedMessage(const EditedMessage& message, MessageRow& row) {
   if (message.IsRead) {
     row[kDirectionColumn] = "R";
     row[kDataColumn].clear();
-    row[kDataColumn].reserve(static_cast<std::size_t>(message.ReadCount) * 3);
+    row[kDataColumn].reserve(static_cast<std::size_t>(message.ReadCount) *
+                             lists::kReadPlaceholder.size());
     for (int i = 0; i < message.ReadCount; ++i) {
-      row[kDataColumn] += "FF,";
+      row[kDataColumn] += lists::kReadPlaceholder;
     }
   } else {
     row[kDirectionColumn] = "W";
@@ -45,12 +34,6 @@ void StoreEditedMessage(const EditedMessage& message, MessageRow& row) {
   }
   row[kStopColumn] = message.DoStop ? "Y" : "N";
   row[kDelayColumn] = std::to_string(message.Delay);
-}
-
-std::string oversizedMessageWarning(int row, std::size_t byteCount) {
-  return "Message " + std::to_string(row + 1) + " has " + std::to_string(byteCount) +
-         " data bytes, more than the " + std::to_string(kMaxMessageBytes) +
-         " a message can carry. It is kept and saved unchanged, but it cannot be edited or sent.";
 }
 
 }  // namespace msgcenter

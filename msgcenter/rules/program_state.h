@@ -2,11 +2,15 @@
 // The Message Center's program-wide state: one instance, owned by the main window, used only on
 // the main thread. Everything else the program knows lives in the main window's controls (the
 // message list in the grid, the options in their check boxes).
+//
+// The chosen model is held here, not in the device group: a model's click handler records it,
+// every decision reads it, and the group's radio buttons only show it.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "adapters/adapter_models.h"
 #include "adapters/ascii_link.h"
 #include "msgcenter/rules/message_row.h"
 #include "msgcenter/rules/unattended_run.h"
@@ -22,6 +26,13 @@ enum class DeferredStep {
 };
 
 struct ProgramState {
+  // The adapter model chosen; Vantor/NX, whose button the window's design checks, until the
+  // first choice.
+  adapters::AdapterModel Model = adapters::AdapterModel::VantorNX;
+  // The transport of the link opened last, fixed when it opens: its reports are routed by it,
+  // and the model cannot change until the link is closed again.
+  adapters::Transport LinkTransport = adapters::Transport::Frame;
+
   // The ASCII message written and not yet answered: "MTx", "MRx" or "".
   std::string PendingOperation;
   // Number of the next time-out resynchronisation attempt; 11 ends the attempts.
@@ -46,6 +57,7 @@ struct ProgramState {
 
   // Sequencer: 100 ms ticks left before the next message, compared unsigned.
   std::uint32_t DelayTicks = 0;
+  // Send On /INT: /INT was asserted while a list was out; the list starts again at its end.
   bool SendOnIntPending = false;
   // Resends of the current message in a row, after busy or arbitration loss reports.
   int RetriesInARow = 0;
@@ -68,7 +80,7 @@ struct ProgramState {
 
   // ---- The link ----------------------------------------------------------------------------
   // An ASCII model's port, reader and line assembler; the main window makes it in its creation
-  // step with its adapter event entry, its line handler and its initialisation step.
+  // step with its line handler and its initialisation step.
   std::optional<adapters::AsciiLink> Link;
   // A frame-based model's open parameters, and the log file path the record points to, which
   // must outlive the link.

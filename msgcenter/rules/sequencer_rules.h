@@ -12,24 +12,14 @@
 #include <vector>
 
 #include "adapters/adapter_models.h"
+#include "lists/list_message.h"
 #include "msgcenter/rules/message_row.h"
 #include "msgcenter/rules/unattended_run.h"
 
 namespace msgcenter {
 
-struct OutgoingMessage {
-  std::uint8_t Address = 0;  // column 1 read as hexadecimal, 0 when it is not
-  bool IsRead = false;       // column 2 is "R" (anything but "W" and "R" is not sent)
-  bool DoStop = false;       // column 4 is "Y"
-  // The byte entries of the data text: the two characters at positions 1, 4, 7, ... (counted
-  // from 1) for every position before the end of the text, as they stand in the cell.
-  std::vector<std::string> Entries;
-  // Each entry read as hexadecimal; 0xFF for an entry that is not (only a list file can hold
-  // one). A read message sends none of them: its entries only count the bytes to read.
-  std::vector<std::uint8_t> TransmitBytes;
-
-  std::uint32_t ByteCount() const { return static_cast<std::uint32_t>(Entries.size()); }
-};
+// The message a row sends, read as the lists room reads it for every sender.
+using lists::OutgoingMessage;
 
 struct PreparedMessage {
   OutgoingMessage Message;
@@ -39,11 +29,9 @@ struct PreparedMessage {
 };
 
 // Reads the row at index `row` as the sender does and decides whether it may go out. Not sent:
-// a direction other than "W" or "R" (only a list file can hold one; sending it as a read would
-// overwrite its data with the bytes read), more than 999 bytes (counted as the sender walks the
-// data text), a read of no bytes (the library would take it for a read whose first byte gives
-// the length), and, on an ASCII model, a write entry with a character that cannot travel inside
-// a command (a line feed, an XON or an XOFF would change what the adapter hears).
+// what goes out on no adapter (lists::unsendableReason), and, on an ASCII model, a write entry
+// with a character that cannot travel inside a command (a line feed, an XON or an XOFF would
+// change what the adapter hears).
 PreparedMessage prepareMessage(std::span<const std::string> cells, int row,
                                adapters::Transport transport);
 // The status line while that warning is shown.
@@ -96,8 +84,7 @@ inline constexpr std::string_view kNoMessagesToTransmit = "No I2C Messages To Tr
 // asked (the list may have failed to load): an error report, never a completed run.
 inline constexpr RunReport kNotSentReport = RunReport::ErrorReport;
 
-// 100 ms ticks to wait after the row's message: its delay cell divided by 100, rounded down
-// (a delay below 100 ms waits not at all); a cell that is not a number waits none.
-std::uint32_t delayTicksOf(std::span<const std::string> cells);
+// 100 ms ticks to wait after the row's message.
+using lists::delayTicksOf;
 
 }  // namespace msgcenter

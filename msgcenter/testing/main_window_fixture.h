@@ -25,7 +25,7 @@ class MainWindowTest : public ui::testing::UiTest {
   // Builds the program's windows and shows the main window, which applies `arguments` as its
   // command line. "VANTOR" names a model, so no chooser is shown.
   TForm1& start(std::vector<std::string> arguments = {"VANTOR"});
-  TForm1& form() { return windows_->Form1(); }
+  TForm1& form() { return windows_->MainWindow(); }
   ProgramWindows& windows() { return *windows_; }
 
   // Port n exists: an in-memory line that discovery can open.

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@ class MsgCenterDesktopTest : public ::testing::Test {
  protected:
   // Starts the program with `arguments` on a display of the test's own.
   bool start(const std::vector<std::string>& arguments) {
-    return desktop_.startDisplay() && desktop_.launch(MSGCENTER_PROGRAM, arguments);
+    return desktop_.startDisplay() &&
+           desktop_.launch(ui::qt::testing::DesktopSession::programUnderTest(MSGCENTER_PROGRAM),
+                           arguments);
   }
 
   // Picks a model in the chooser by its picture button ("BitBtn3" is Vantor).
@@ -134,6 +137,67 @@ TEST_F(MsgCenterDesktopTest, OpenLinkAndSendWriteTheListToTheAdapter) {
 
   ASSERT_TRUE(desktop_.click("Form1.CloseLinkBtn")) << desktop_.failure();
   EXPECT_TRUE(desktop_.waitForText("Form1.DataBox", "<<Link Closed>>")) << desktop_.failure();
+  ASSERT_TRUE(exitByMenu()) << desktop_.failure();
+  EXPECT_EQ(desktop_.waitForExit(), 0) << desktop_.ProgramErrors();
+}
+
+// ---- What a user meets in the windows, given as a user gives it ----
+
+// OK on a data cell that is no byte warns; the editor stays with what was typed, and takes the
+// message once the cell is put right.
+TEST_F(MsgCenterDesktopTest, UserPathAnInvalidDataCellStaysInTheEditorWithTheWarning) {
+  ASSERT_TRUE(start({})) << desktop_.failure();
+  ASSERT_TRUE(chooseModel("BitBtn3")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.doubleClick("Form1.MsgStrGrid[1,0]")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.waitForWindow(kEditorTitle)) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click("EditMsgDlg.MsgStrGrid[0,1]")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.typeText("G1")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.waitForText("EditMsgDlg.MsgStrGrid[0,1]", "G1")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click("EditMsgDlg.VisibleOKBtn")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.waitForText("MessageBox", "Invalid Message Data.")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click("MessageBox.OK")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.waitForGone("MessageBox")) << desktop_.failure();
+
+  EXPECT_TRUE(desktop_.waitForText("EditMsgDlg.MsgStrGrid[0,1]", "G1")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.typeText("01")) << desktop_.failure();  // the refused cell is current
+  ASSERT_TRUE(desktop_.waitForText("EditMsgDlg.MsgStrGrid[0,1]", "01")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click("EditMsgDlg.VisibleOKBtn")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.waitForGone("EditMsgDlg")) << desktop_.failure();
+  EXPECT_TRUE(desktop_.waitForText("Form1.MsgStrGrid[3,0]", "01,")) << desktop_.failure();
+  ASSERT_TRUE(exitByMenu()) << desktop_.failure();
+  EXPECT_EQ(desktop_.waitForExit(), 0) << desktop_.ProgramErrors();
+}
+
+// Quick Start, opened from the message editor while that is up, scrolls and closes; the editor
+// stays.
+TEST_F(MsgCenterDesktopTest, UserPathQuickStartFromTheEditorScrollsAndCloses) {
+  ASSERT_TRUE(start({})) << desktop_.failure();
+  ASSERT_TRUE(chooseModel("BitBtn3")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.doubleClick("Form1.MsgStrGrid[1,0]")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click("EditMsgDlg.Button1")) << desktop_.failure();
+  EXPECT_TRUE(desktop_.scrollDown("Form4.Memo1")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click("Form4.OKButton")) << desktop_.failure();
+  EXPECT_TRUE(desktop_.waitForGone("Form4")) << desktop_.failure();
+  EXPECT_TRUE(desktop_.waitForSpot("EditMsgDlg.VisibleOKBtn")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click("EditMsgDlg.CancelBtn")) << desktop_.failure();
+  EXPECT_TRUE(desktop_.waitForGone("EditMsgDlg")) << desktop_.failure();
+  ASSERT_TRUE(exitByMenu()) << desktop_.failure();
+  EXPECT_EQ(desktop_.waitForExit(), 0) << desktop_.ProgramErrors();
+}
+
+// The window system knows the windows by the program's class, which the desktop entry names,
+// and shows the program's icon.
+TEST_F(MsgCenterDesktopTest, UserPathTheWindowsCarryTheProgramsClassAndIcon) {
+  ASSERT_TRUE(start({})) << desktop_.failure();
+  ASSERT_TRUE(desktop_.waitForWindow(kTitle)) << desktop_.failure();
+  EXPECT_EQ(desktop_.windowProperty(kTitle, "WM_CLASS"), "\"msgcenter\", \"msgcenter\"");
+  const std::optional<std::string> icon = desktop_.windowProperty(kTitle, "_NET_WM_ICON");
+  EXPECT_NE(icon.value_or("").find("Icon (64 x 64)"), std::string::npos) << icon.value_or("none");
+  using ui::qt::testing::DesktopSession;
+  EXPECT_EQ(DesktopSession::desktopEntryValue(
+                DesktopSession::desktopEntryUnderTest(MSGCENTER_DESKTOP_ENTRY), "StartupWMClass"),
+            "msgcenter");
+  ASSERT_TRUE(chooseModel("BitBtn3")) << desktop_.failure();
   ASSERT_TRUE(exitByMenu()) << desktop_.failure();
   EXPECT_EQ(desktop_.waitForExit(), 0) << desktop_.ProgramErrors();
 }

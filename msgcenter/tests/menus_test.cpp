@@ -223,13 +223,13 @@ TEST_F(MainWindowTest, HelpWindowsOpenModallyAndQuickStartBesideTheWindow) {
   w.About1.userClick();
 
   w.Button1.userClick();
-  EXPECT_TRUE(windows().Form4().Visible());
-  EXPECT_FALSE(windows().Form4().Modal());
-  windows().Form4().OKButton.userClick();
-  EXPECT_FALSE(windows().Form4().Visible());
+  EXPECT_TRUE(windows().QuickStart().Visible());
+  EXPECT_FALSE(windows().QuickStart().Modal());
+  windows().QuickStart().OKButton.userClick();
+  EXPECT_FALSE(windows().QuickStart().Visible());
   w.QuickStart1.userClick();
-  EXPECT_TRUE(windows().Form4().Visible());
-  windows().Form4().close();
+  EXPECT_TRUE(windows().QuickStart().Visible());
+  windows().QuickStart().close();
 }
 
 TEST_F(MainWindowTest, ExitEndsTheProgramAtOnce) {

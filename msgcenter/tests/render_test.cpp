@@ -49,8 +49,8 @@ class RenderTest : public ui::qt::testing::QtBackendTest {
 
   TForm1& start(std::vector<std::string> arguments) {
     windows_.emplace(std::move(arguments));
-    windows_->Form1().show();
-    return windows_->Form1();
+    windows_->MainWindow().show();
+    return windows_->MainWindow();
   }
 
   platform::testing::PortFolder ports_;  // empty: no real device is probed
@@ -75,13 +75,13 @@ TEST_F(RenderTest, MainWindowWithVantorQXAndItsIntControls) {
 
 TEST_F(RenderTest, ChooserAndErrorWindow) {
   TForm1& w = start({"VANTOR"});
-  windows_->Form2().ensurePeers();
+  windows_->Chooser().ensurePeers();
   // The raised 2 of "I2C" sits in the gap left for it in the line below.
-  save(windows_->Form2(), "chooser.png", {"Label3 overlaps Label2"});
+  save(windows_->Chooser(), "chooser.png", {"Label3 overlaps Label2"});
   w.State.ErrorText = "Error: Command Line Argument \"BAUD57600\" Ignored";
-  windows_->ErrForm().Error.setCaption(w.State.ErrorText);
-  windows_->ErrForm().ensurePeers();
-  save(windows_->ErrForm(), "error-window.png");
+  windows_->ErrorWindow().Error.setCaption(w.State.ErrorText);
+  windows_->ErrorWindow().ensurePeers();
+  save(windows_->ErrorWindow(), "error-window.png");
   w.hide();
 }
 

@@ -92,8 +92,8 @@ TEST_F(MainWindowTest, TheSerialNumberBoxFitsTheDeviceGroup) {
 TEST_F(MainWindowTest, ChooserAndErrorWindowAreTidy) {
   start({"VANTOR"});
   // The chooser's raised "2" sits in the gap of "Select Your I  C Bus Host Adapter".
-  expectTidy(windows().Form2(), {{"Label2", "Label3"}});
-  expectTidy(windows().ErrForm());
+  expectTidy(windows().Chooser(), {{"Label2", "Label3"}});
+  expectTidy(windows().ErrorWindow());
 }
 
 }  // namespace

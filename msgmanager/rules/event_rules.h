@@ -15,6 +15,9 @@
 
 namespace msgmanager {
 
+// The message number on which the application's message hook takes event codes (wParam).
+inline constexpr std::uint32_t kAdapterEventMessage = 2222;
+
 // ---- Response lines --------------------------------------------------------------------------
 
 enum class LineAction {

@@ -1,16 +1,12 @@
 #include "msgmanager/rules/link_sequences.h"
 
-#include <algorithm>
-#include <iterator>
+#include <optional>
 
 namespace msgmanager {
 
 using adapters::LinkStep;
 using adapters::LinkStepKind;
-using adapters::pauseStep;
 using adapters::plainStep;
-using adapters::setBaudRateStep;
-using adapters::setWatchdogIntervalStep;
 using adapters::StepFailure;
 using adapters::WarningReport;
 using adapters::writeStep;
@@ -38,58 +34,32 @@ adapters::AsciiClock asciiClockOf(bool k23Checked, bool k86Checked, bool k100Che
 
 std::vector<LinkStep> asciiOpenSteps(std::string_view portName, bool userOpen) {
   const std::string port(portName);
-  std::vector<LinkStep> steps = {
-      // A port an earlier attempt left open is closed first.
-      plainStep(LinkStepKind::HaltReader),
-      {.Kind = LinkStepKind::ClosePort, .Milliseconds = kPauseMs},
-      setWatchdogIntervalStep(kWatchdogOpenAttemptMs),
-      adapters::openPortStep(adapters::kHandshakeStartBaud,
-                             lineOnly("Error Opening " + port + " Port")),
-      plainStep(LinkStepKind::StartReader),
-      pauseStep(kPauseMs),
-  };
-  std::ranges::move(
-      adapters::resetAtTwoRatesSteps(
-          kPauseMs, WarningReport{std::string(kOpenNotAccepted), std::string(kOpenNotAccepted)}),
-      std::back_inserter(steps));
-  steps.insert(steps.end(), {
-                                plainStep(LinkStepKind::AwaitPrompt),
-                                setWatchdogIntervalStep(kWatchdogHandshakeMs),
-                                pauseStep(kPauseMs),
-                                writeStep(adapters::resetCharacters(), StepFailure::AbortsOpen,
-                                          lineOnly("Error Writing to " + port + " Port")),
-                                plainStep(LinkStepKind::StartWatchdog),
-                            });
-  if (userOpen) {
-    steps.push_back(adapters::showStatusStep(kOpeningLink));
-  }
-  return steps;
+  return adapters::handshakeSteps(
+      {.AttemptWatchdogMs = kWatchdogOpenAttemptMs,
+       .SettingsRefused = lineOnly("Error Opening " + port + " Port"),
+       .SettleMs = kPauseMs,
+       .LinkRateRefused =
+           WarningReport{std::string(kOpenNotAccepted), std::string(kOpenNotAccepted)},
+       .PromptWaitMs = kWatchdogHandshakeMs,
+       .PromptWaitBeforeLastReset = true,
+       .LastResetRefused = lineOnly("Error Writing to " + port + " Port"),
+       .Status = userOpen ? std::string(kOpeningLink) : std::string()});
 }
 
 std::vector<LinkStep> asciiInitSteps(adapters::AdapterModel model,
                                      const AsciiOpenChoices& choices) {
-  std::vector<LinkStep> steps = {plainStep(LinkStepKind::StopAwaitingPrompt)};
-  adapters::appendRateChangeSteps(steps, choices.BaudRate);
-  steps.push_back(writeStep(adapters::fixedInitF0Command()));
-  steps.push_back(writeStep(adapters::ownAddressCommand(choices.HostSlaveAddr)));
-  steps.push_back(writeStep(adapters::generalCallCommand(choices.SlaveRxGCEnable != 0)));
-  const bool dorrit = model == adapters::AdapterModel::Dorrit;
-  if (model == adapters::AdapterModel::VantorQX || model == adapters::AdapterModel::VantorLX ||
-      dorrit) {
-    if (!dorrit) {
-      steps.push_back(writeStep(adapters::intMonitorCommand(false)));
-      steps.push_back(writeStep(adapters::intOutputCommand(false)));
-    }
-    steps.push_back(writeStep(adapters::clockCommand(choices.Clock)));
-    steps.push_back(writeStep(adapters::busTimeOutCommand(choices.TimeOutText)));
-    if (!dorrit) {
-      steps.push_back(writeStep(adapters::intMonitorCommand(choices.IntMonitor)));
-    }
-  }
-  steps.push_back(writeStep(adapters::openCommand(), StepFailure::AbortsOpen,
-                            lineOnly(std::string(kErrorWritingToCommPort))));
-  steps.push_back(plainStep(LinkStepKind::StartWatchdog));
-  return steps;
+  // Dorrit has no /INT pin: no monitor and no /INT output commands.
+  const bool intPin = model != adapters::AdapterModel::Dorrit;
+  return adapters::initialisationSteps(
+      {.Model = model,
+       .Order = adapters::InitialisationOrder::AddressFirst,
+       .BaudRate = choices.BaudRate,
+       .Clock = choices.Clock,
+       .BusTimeOut = choices.TimeOutText,
+       .IntMonitor = intPin ? std::optional<bool>(choices.IntMonitor) : std::nullopt,
+       .OwnAddress = choices.HostSlaveAddr,
+       .GeneralCall = choices.SlaveRxGCEnable != 0,
+       .OpenRefused = lineOnly(std::string(kErrorWritingToCommPort))});
 }
 
 std::vector<LinkStep> asciiCloseSteps() {

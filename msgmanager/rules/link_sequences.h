@@ -1,9 +1,10 @@
 #pragma once
 // The Message Manager's ASCII link, as the ordered steps of adapters/link_steps.h that the main
 // window carries out: the first phase of the open (the reset handshake with this program's
-// pauses), the second phase that a one-second timer starts after the adapter's "*" (the
-// initialisation from the setup dialog's choices), the close, and the port's part of
-// `TearDownLink`. Each step that can end the open names the line (and box) it ends with.
+// pauses, a plan for the open's builder of adapters/), the second phase that a one-second timer
+// starts after the adapter's "*" (the initialisation from the setup dialog's choices), the close,
+// and the port's part of `TearDownLink`. Each step that can end the open names the line (and box)
+// it ends with.
 
 #include <cstdint>
 #include <string>
@@ -13,17 +14,13 @@
 #include "adapters/adapter_models.h"
 #include "adapters/ascii_protocol.h"
 #include "adapters/link_steps.h"
+#include "msgmanager/rules/watchdog_rules.h"
 #include "platform/clock.h"
 
 namespace msgmanager {
 
-// The watchdog's interval at each moment of a link.
-inline constexpr platform::Millis kWatchdogOpenAttemptMs = 1000;  // every ASCII open attempt
-inline constexpr platform::Millis kWatchdogHandshakeMs = 2000;    // after the rate is 19,200
-inline constexpr platform::Millis kWatchdogOpenLinkMs = 10000;    // after the link opened
-
-// What the setup dialog chose for an ASCII open: read from its controls as the user left them
-// (the time-out as typed), and the own address and general call from the link record.
+// What the setup dialog chose for an ASCII open: read from its controls as the user left them at
+// "OK" (the time-out as typed), and the own address and general call from the link record.
 struct AsciiOpenChoices {
   int BaudRate = 115200;  // the checked "Baud Rate" button
   adapters::AsciiClock Clock = adapters::AsciiClock::k100kHz;

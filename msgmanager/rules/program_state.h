@@ -1,14 +1,19 @@
 #pragma once
 // The Message Manager's program-wide state: one instance for the whole run, owned by the main
-// window, used only on the main thread. The rest of what the program knows lives in its
-// controls (the chosen model in the device group, the options in the setup dialog).
+// window, used only on the main thread, and given to the setup dialog, which edits it. The rest
+// of what the program knows lives in its controls (the entry texts, the check boxes).
+//
+// The chosen model is held here, not in the device group: a model's click handler records it,
+// every decision reads it, and the group's radio buttons only show it.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "adapters/adapter_models.h"
 #include "adapters/ascii_link.h"
+#include "msgmanager/rules/link_sequences.h"
 #include "vtlink/vtlink.h"
 
 namespace msgmanager {
@@ -20,6 +25,14 @@ inline constexpr std::size_t kRxDataSize = 301;
 inline constexpr std::size_t kLogNameBufferSize = 258;
 
 struct ProgramState {
+  // The adapter model chosen; none before the chooser's first choice.
+  std::optional<adapters::AdapterModel> Model;
+  // The transport of the link opened last, fixed when it opens; the model cannot change until the
+  // link is closed again.
+  adapters::Transport LinkTransport = adapters::Transport::Frame;
+  // What the setup dialog's "OK" chose for an ASCII open, which the initialisation sends.
+  AsciiOpenChoices AsciiOpen;
+
   // The open parameters and the link's status, handed to I2COpen and refreshed by I2CGetStatus.
   I2CLinkRecord LinkRecord{.HostSlaveAddr = 0x6E};
   // The destination of master operations (8-bit form, bit 0 clear).
@@ -47,8 +60,17 @@ struct ProgramState {
   std::array<char, kLogNameBufferSize> LogFileName{};
 
   // An ASCII model's port, reader and line assembler; the main window makes it in its creation
-  // step with its adapter event entry, its line handler and its "*" step.
+  // step with its line handler and its "*" step.
   std::optional<adapters::AsciiLink> Link;
+
+  bool frameModelSelected() const { return Model && !adapters::isAsciiModel(*Model); }
+  bool asciiModelSelected() const { return Model && adapters::isAsciiModel(*Model); }
+  // Vantor/QX and Vantor/LX: the models whose /INT output the program drives.
+  bool intOutputModelSelected() const {
+    return Model == adapters::AdapterModel::VantorQX || Model == adapters::AdapterModel::VantorLX;
+  }
+  // The link opened (or opening) is an ASCII one.
+  bool asciiLink() const { return LinkTransport == adapters::Transport::Ascii; }
 };
 
 }  // namespace msgmanager

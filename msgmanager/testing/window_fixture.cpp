@@ -75,11 +75,11 @@ TMain& WindowTest::startLinked(adapters::AdapterModel model,
 }
 
 std::vector<std::string> WindowTest::events() const {
-  return windows_->Main().StatusMemo.Lines().Strings();
+  return windows_->MainWindow().StatusMemo.Lines().Strings();
 }
 
 std::vector<std::string> WindowTest::received() const {
-  return windows_->Main().RecMemo.Lines().Strings();
+  return windows_->MainWindow().RecMemo.Lines().Strings();
 }
 
 std::vector<std::string> WindowTest::eventsFrom(const std::string& first) const {

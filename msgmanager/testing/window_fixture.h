@@ -32,7 +32,7 @@ class WindowTest : public ui::testing::UiTest {
   // Builds the windows and shows the main window with `model` chosen, as the chooser leaves it
   // (its discovery already run).
   TMain& start(adapters::AdapterModel model);
-  TMain& main() { return windows_->Main(); }
+  TMain& main() { return windows_->MainWindow(); }
   ProgramWindows& windows() { return *windows_; }
 
   // The simulated adapter of `simModel` ("vantor", "qx", ...) on port 9 (virtual clock only).

@@ -47,7 +47,7 @@ TEST_P(AsciiOpen, WritesBothPhasesAndTheCloseAtTheirRates) {
     tick();
   };
   ASSERT_TRUE(passUntil([&w] { return !w.VantorNXOpenP2Timer.Enabled(); }, 2000));
-  EXPECT_FALSE(w.State.Link->Assembler().AwaitingPrompt());
+  EXPECT_FALSE(w.State.Link->AwaitingPrompt());
   EXPECT_GE(ticked - prompted, 1000);
   EXPECT_LE(ticked - prompted, 1004);
   ASSERT_TRUE(passUntil([&w] { return w.CloseButton.Enabled(); }, 3000)) << w.StatusMemo.Text();

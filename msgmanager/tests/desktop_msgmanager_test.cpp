@@ -12,12 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/testing/case_name.h"
@@ -25,6 +28,7 @@
 #include "platform/testing/port_folder.h"
 #include "platform/testing/serial_trace_reader.h"
 #include "sim/testing/sim_process.h"
+#include "ui/qt/testing/assistive_tool.h"
 #include "ui/qt/testing/desktop_session.h"
 
 namespace msgmanager {
@@ -98,10 +102,13 @@ Strings expectedStatusLines(const std::filesystem::path& logFile) {
           "Firmware Version = 2.13"};
 }
 
-class MsgManagerDesktopTest : public ::testing::TestWithParam<DesktopCase> {
+// The program on a display of the test's own, and the steps a user takes in it.
+class MsgManagerDesktop : public ::testing::Test {
  protected:
   bool start() {
-    return desktop_.startDisplay() && desktop_.launch(MSGMANAGER_PROGRAM, {}) &&
+    return desktop_.startDisplay() &&
+           desktop_.launch(ui::qt::testing::DesktopSession::programUnderTest(MSGMANAGER_PROGRAM),
+                           {}) &&
            desktop_.waitForWindow(kTitle);
   }
 
@@ -157,6 +164,9 @@ class MsgManagerDesktopTest : public ::testing::TestWithParam<DesktopCase> {
   sim::testing::SimProcess sim_;
   ui::qt::testing::DesktopSession desktop_;
 };
+
+class MsgManagerDesktopTest : public MsgManagerDesktop,
+                              public ::testing::WithParamInterface<DesktopCase> {};
 
 TEST_P(MsgManagerDesktopTest, MastersAndAnswersThroughTheWindowsWithTheWireByteForByte) {
   const DesktopCase& c = GetParam();
@@ -278,6 +288,192 @@ INSTANTIATE_TEST_SUITE_P(
                     kResets + R"(/B2\r{115200}/F0\r/I6E\r/G1\r/N0\r/NR\r/K2\r/U1000\r/N0\r/O\r)" +
                         kAsciiMessages + R"(/S~00~01~02\r/C\r\x12\x12\x12)"}),
     platform::testing::caseName);
+
+// ---- What a user meets in the windows, given as a user gives it ----
+
+// Double-click clears a pane: the events of the link, and what was received.
+TEST_F(MsgManagerDesktop, UserPathDoubleClickClearsEachPane) {
+  ASSERT_TRUE(sim_.start({.model = "vantor", .port = kPort})) << sim_.failure();
+  ASSERT_TRUE(start()) << desktop_.failure();
+  ASSERT_TRUE(chooseModel("BitBtn3")) << desktop_.failure();
+  ASSERT_TRUE(openWithDefaults()) << desktop_.failure();
+  ASSERT_TRUE(desktop_.clickItem("Main.TargetAddrBox", "A0")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click("Main.MasterRxButton")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.waitForSpot("Main.RecMemo", [](const ScreenSpot& spot) {
+    return !spot.Text.empty();
+  })) << desktop_.failure();
+
+  ASSERT_TRUE(desktop_.doubleClick("Main.StatusMemo")) << desktop_.failure();
+  EXPECT_TRUE(desktop_.waitForText("Main.StatusMemo", "")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.doubleClick("Main.RecMemo")) << desktop_.failure();
+  EXPECT_TRUE(desktop_.waitForText("Main.RecMemo", "")) << desktop_.failure();
+  // The pane goes on with the next line.
+  ASSERT_TRUE(desktop_.click("Main.MasterRxButton")) << desktop_.failure();
+  EXPECT_TRUE(desktop_.waitForText(
+      "Main.StatusMemo", joined({"Master Rx bytes to read (1)", "Master Rx bytes received (1)",
+                                 "** Master Rx Transfer Complete **"})))
+      << desktop_.failure();
+  ASSERT_TRUE(exitByMenu()) << desktop_.failure();
+  EXPECT_EQ(desktop_.waitForExit(), 0) << desktop_.ProgramErrors();
+}
+
+struct DataDialogCase {
+  std::string name;
+  std::string mainText;  // the main window's read-only text, which opens the dialog
+  std::string dialog;
+  std::string edit;
+  std::string warning;
+
+  friend void PrintTo(const DataDialogCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class MsgManagerDataDialogTest : public MsgManagerDesktop,
+                                 public ::testing::WithParamInterface<DataDialogCase> {};
+
+// OK on an invalid text warns; the dialog stays with what was typed, and takes it once it is
+// put right.
+TEST_P(MsgManagerDataDialogTest, UserPathAnInvalidTextStaysInItsDialogWithTheWarning) {
+  const DataDialogCase& c = GetParam();
+  ASSERT_TRUE(start()) << desktop_.failure();
+  ASSERT_TRUE(chooseModel("BitBtn3")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click(c.mainText)) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click(c.edit)) << desktop_.failure();
+  ASSERT_TRUE(desktop_.pressKeys({"ctrl+a"}) && desktop_.typeText("~G0")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click(c.dialog + ".OKBitBtn")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.waitForText("MessageBox", c.warning)) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click("MessageBox.OK")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.waitForGone("MessageBox")) << desktop_.failure();
+
+  EXPECT_TRUE(desktop_.waitForText(c.edit, "~G0")) << desktop_.failure();
+  EXPECT_TRUE(desktop_.waitForText(c.mainText, "~00~01~02")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click(c.edit)) << desktop_.failure();
+  ASSERT_TRUE(desktop_.pressKeys({"ctrl+a"}) && desktop_.typeText("~05")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click(c.dialog + ".OKBitBtn")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.waitForGone(c.dialog)) << desktop_.failure();
+  EXPECT_TRUE(desktop_.waitForText(c.mainText, "~05")) << desktop_.failure();
+  ASSERT_TRUE(exitByMenu()) << desktop_.failure();
+  EXPECT_EQ(desktop_.waitForExit(), 0) << desktop_.ProgramErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, MsgManagerDataDialogTest,
+    ::testing::Values(DataDialogCase{"MasterTxData", "Main.SendData", "Form9", "Form9.SendData2",
+                                     "Invalid Master Tx Data"},
+                      DataDialogCase{"SlaveTxData", "Main.SlaveDataEdit", "Form8",
+                                     "Form8.SlaveDataEdit2", "Invalid Slave Tx Data"}),
+    platform::testing::caseName);
+
+// Quick Start, opened from the setup dialog while that is up, scrolls and closes; the setup
+// dialog stays.
+TEST_F(MsgManagerDesktop, UserPathQuickStartFromTheSetupDialogScrollsAndCloses) {
+  ASSERT_TRUE(start()) << desktop_.failure();
+  ASSERT_TRUE(chooseModel("BitBtn3")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click("Main.OpenButton")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click("Form4.QuickStart")) << desktop_.failure();
+  EXPECT_TRUE(desktop_.scrollDown("Form7.Memo1")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click("Form7.OKButton")) << desktop_.failure();
+  EXPECT_TRUE(desktop_.waitForGone("Form7")) << desktop_.failure();
+  EXPECT_TRUE(desktop_.waitForSpot("Form4.OKBitBtn")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click("Form4.CancleBitBtn")) << desktop_.failure();
+  EXPECT_TRUE(desktop_.waitForGone("Form4")) << desktop_.failure();
+  ASSERT_TRUE(exitByMenu()) << desktop_.failure();
+  EXPECT_EQ(desktop_.waitForExit(), 0) << desktop_.ProgramErrors();
+}
+
+// Pixels near pure lime in a picture of a window, within the part `area` (all of it when
+// empty).
+int limePixels(const QImage& picture, QRect area = {}) {
+  area = area.isEmpty() ? picture.rect() : area.intersected(picture.rect());
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb pixel = picture.pixel(x, y);
+      count += qGreen(pixel) > 200 && qRed(pixel) < 90 && qBlue(pixel) < 90 ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// Auto Repeat paints its box lime while it repeats; when the repetition ends, nothing of the
+// colour stays, in the box or anywhere in the window, also after Close and a new Open.
+TEST_F(MsgManagerDesktop, UserPathTheAutoRepeatColourComesBackWhole) {
+  ASSERT_TRUE(sim_.start({.model = "vantor", .port = kPort})) << sim_.failure();
+  ASSERT_TRUE(start()) << desktop_.failure();
+  ASSERT_TRUE(chooseModel("BitBtn3")) << desktop_.failure();
+  ASSERT_TRUE(openWithDefaults()) << desktop_.failure();
+  ASSERT_TRUE(desktop_.clickItem("Main.TargetAddrBox", "A0")) << desktop_.failure();
+  const std::optional<ScreenSpot> window = desktop_.waitForSpot("Main");
+  const std::optional<ScreenSpot> box = desktop_.waitForSpot("Main.AutoRepeat");
+  ASSERT_TRUE(window && box) << desktop_.failure();
+  const QRect boxArea(box->Left - window->Left, box->Top - window->Top, box->Width, box->Height);
+  const auto limeIn = [&](QRect area) {
+    const QImage picture = desktop_.captureWindow(kTitle);
+    return picture.isNull() ? -1 : limePixels(picture, area);
+  };
+  const auto waitFor = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done();
+  };
+  ASSERT_EQ(limeIn({}), 0) << desktop_.failure();
+
+  ASSERT_TRUE(desktop_.click("Main.AutoRepeat")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click("Main.MasterTxButton")) << desktop_.failure();
+  EXPECT_TRUE(waitFor([&] { return limeIn(boxArea) > 0; })) << "Auto Repeat was not lime";
+  ASSERT_TRUE(desktop_.click("Main.AutoRepeat")) << desktop_.failure();  // repeats no more
+  ASSERT_TRUE(desktop_.waitForSpot("Main.MasterTxButton", [](const ScreenSpot& spot) {
+    return spot.Enabled;
+  })) << desktop_.failure();
+  EXPECT_TRUE(waitFor([&] { return limeIn({}) == 0; }))
+      << "lime left in the window: " << limeIn({}) << " pixels, " << limeIn(boxArea)
+      << " of them in Auto Repeat";
+
+  ASSERT_TRUE(desktop_.click("Main.CloseButton")) << desktop_.failure();
+  ASSERT_TRUE(openWithDefaults()) << desktop_.failure();
+  EXPECT_EQ(limeIn({}), 0);
+  ASSERT_TRUE(exitByMenu()) << desktop_.failure();
+  EXPECT_EQ(desktop_.waitForExit(), 0) << desktop_.ProgramErrors();
+}
+
+// A text an assistive tool sets in the master data dialog is what OK takes.
+TEST_F(MsgManagerDesktop, UserPathOKTakesTheTextAnAssistiveToolSet) {
+  ui::qt::testing::AssistiveTool tool(desktop_);
+  ASSERT_TRUE(desktop_.startDisplay()) << desktop_.failure();
+  ASSERT_TRUE(tool.start()) << tool.failure();
+  ASSERT_TRUE(
+      desktop_.launch(ui::qt::testing::DesktopSession::programUnderTest(MSGMANAGER_PROGRAM), {}))
+      << desktop_.failure();
+  ASSERT_TRUE(chooseModel("BitBtn3")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click("Main.SendData")) << desktop_.failure();
+  const std::optional<ScreenSpot> edit = desktop_.waitForSpot("Form9.SendData2");
+  ASSERT_TRUE(edit) << desktop_.failure();
+  ASSERT_TRUE(tool.setText(edit->centerX(), edit->centerY(), "~05Hello")) << tool.failure();
+  ASSERT_TRUE(desktop_.waitForText("Form9.SendData2", "~05Hello")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.click("Form9.OKBitBtn")) << desktop_.failure();
+  ASSERT_TRUE(desktop_.waitForGone("Form9")) << desktop_.failure();
+  EXPECT_TRUE(desktop_.waitForText("Main.SendData", "~05Hello")) << desktop_.failure();
+  ASSERT_TRUE(exitByMenu()) << desktop_.failure();
+  EXPECT_EQ(desktop_.waitForExit(), 0) << desktop_.ProgramErrors();
+}
+
+// The window system knows the windows by the program's class, which the desktop entry names,
+// and shows the program's icon.
+TEST_F(MsgManagerDesktop, UserPathTheWindowsCarryTheProgramsClassAndIcon) {
+  ASSERT_TRUE(start()) << desktop_.failure();
+  ASSERT_TRUE(desktop_.waitForWindow(kTitle)) << desktop_.failure();
+  EXPECT_EQ(desktop_.windowProperty(kTitle, "WM_CLASS"), "\"msgmanager\", \"msgmanager\"");
+  const std::optional<std::string> icon = desktop_.windowProperty(kTitle, "_NET_WM_ICON");
+  EXPECT_NE(icon.value_or("").find("Icon (64 x 64)"), std::string::npos) << icon.value_or("none");
+  using ui::qt::testing::DesktopSession;
+  EXPECT_EQ(DesktopSession::desktopEntryValue(
+                DesktopSession::desktopEntryUnderTest(MSGMANAGER_DESKTOP_ENTRY), "StartupWMClass"),
+            "msgmanager");
+  ASSERT_TRUE(chooseModel("BitBtn3")) << desktop_.failure();
+  ASSERT_TRUE(exitByMenu()) << desktop_.failure();
+  EXPECT_EQ(desktop_.waitForExit(), 0) << desktop_.ProgramErrors();
+}
 
 }  // namespace
 }  // namespace msgmanager

@@ -249,9 +249,10 @@ TEST_F(WindowTest, AnInvalidArgumentGivesTheButtonsBackAndKeepsTheWatchdog) {
   w.MasterRxButton.click();
   ASSERT_FALSE(w.MasterRxButton.Enabled());
   pass(1000);
-  for (const char c : std::string("/I89\r")) {
-    w.HandleAdapterEvent(static_cast<std::uint8_t>(c));  // as the reader hands a reply over
-  }
+  // As if the silent adapter said it, past its fault: the reader hands the reply over.
+  const std::string reply = "/I89\r";
+  adapter().toHost(std::vector<std::uint8_t>(reply.begin(), reply.end()));
+  pass(1);
   EXPECT_EQ(events().back(), "**Invalid Command Argument**");
   EXPECT_TRUE(w.MasterRxButton.Enabled());
   EXPECT_TRUE(w.WatchdogTimer.Enabled());

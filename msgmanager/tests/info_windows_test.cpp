@@ -54,7 +54,7 @@ class StatusWindowTest : public WindowTest {
       return ui::mrNone;
     });
     EXPECT_TRUE(w.Status1.userClick());
-    EXPECT_FALSE(windows().Form2().Visible());
+    EXPECT_FALSE(windows().StatusWindow().Visible());
     return lines;
   }
 
@@ -135,8 +135,8 @@ TEST_F(StatusWindowTest, ReadAgainOnEveryActivation) {
     // A read while the window is open; the window learns of it when it is active again.
     complete(I2CMasterRxExt(0xA0, 2, 1, 1), I2C_EV_MASTER_RX_COMPLETE);
     EXPECT_TRUE(hasLine(shown.StatusMemo1.Lines().Strings(), "Master Status Code = 0x118"));
-    windows().Form7().show();  // another window comes to the front
-    windows().Form7().close();
+    windows().QuickStart().show();  // another window comes to the front
+    windows().QuickStart().close();
     shown.userActivate();
     const Strings again = shown.StatusMemo1.Lines().Strings();
     EXPECT_EQ(again.size(), 28u);
@@ -152,7 +152,7 @@ TEST_F(StatusWindowTest, ReadAgainOnEveryActivation) {
 // side and OK stays centred below it.
 TEST_F(StatusWindowTest, TextFollowsTheWindowsSize) {
   TMain& w = start(AdapterModel::Vantor);
-  TForm2& status = windows().Form2();
+  TForm2& status = windows().StatusWindow();
   EXPECT_EQ(status.Width(), 435);
   EXPECT_EQ(status.Height(), 478);
   EXPECT_EQ(status.BorderIcons(), ui::biSystemMenu);
@@ -242,7 +242,7 @@ TEST_F(InfoWindowTest, HelpWindowsOpenModallyAndClose) {
 // button or the menu, the same window comes to the front; OK closes it.
 TEST_F(InfoWindowTest, QuickStartBesideTheMainWindowBroughtForwardWhenAskedAgain) {
   TMain& w = start(AdapterModel::Vantor);
-  TForm7& quickStart = windows().Form7();
+  TForm7& quickStart = windows().QuickStart();
   EXPECT_TRUE(w.Button1.userClick());
   EXPECT_TRUE(quickStart.Visible());
   EXPECT_FALSE(quickStart.Modal());
@@ -267,7 +267,7 @@ TEST_F(InfoWindowTest, QuickStartBesideTheMainWindowBroughtForwardWhenAskedAgain
 
 TEST_F(InfoWindowTest, QuickStartHasFiveNumberedSectionsInAFixedWindow) {
   start(AdapterModel::Vantor);
-  const TForm7& quickStart = windows().Form7();
+  const TForm7& quickStart = windows().QuickStart();
   EXPECT_EQ(quickStart.Width(), 435);
   EXPECT_EQ(quickStart.Height(), 300);
   EXPECT_NE(quickStart.BorderStyle(), ui::bsSizeable);
@@ -288,7 +288,7 @@ TEST_F(InfoWindowTest, ReadMeAndRevisionReportAreReadOnlyDocuments) {
   const TReadMe& readMe = windows().ReadMe();
   EXPECT_EQ(readMe.Memo1.Width(), 577);
   EXPECT_EQ(readMe.Memo1.Height(), 225);
-  const TRevReport& revReport = windows().RevReport();
+  const TRevReport& revReport = windows().RevisionReport();
   for (const ui::TMemo* memo : {&readMe.Memo1, &revReport.Memo1}) {
     EXPECT_TRUE(memo->ReadOnly());
     EXPECT_EQ(memo->ScrollBars(), ui::ssBoth);
@@ -306,7 +306,7 @@ TEST_F(InfoWindowTest, ReadMeAndRevisionReportAreReadOnlyDocuments) {
 // Newest first, each line dated like 08-NOV-10, the releases marked.
 TEST_F(InfoWindowTest, RevisionReportIsDatedNewestFirst) {
   start(AdapterModel::Vantor);
-  const Strings lines = windows().RevReport().Memo1.Lines().Strings();
+  const Strings lines = windows().RevisionReport().Memo1.Lines().Strings();
   ASSERT_GT(lines.size(), 4u);
   EXPECT_EQ(lines[0], "I2C Message Manager");
   EXPECT_EQ(lines[1], "Revision Report");

@@ -5,13 +5,13 @@
 #include <QImage>
 #include <QTimer>
 
+#include "msgmanager/adapter_chooser.h"
 #include "msgmanager/data_edit_dialogs.h"
 #include "msgmanager/info_windows.h"
 #include "msgmanager/main_window.h"
 #include "msgmanager/program_windows.h"
 #include "msgmanager/setup_dialog.h"
 #include "msgmanager/status_window.h"
-#include "msgmanager/welcome_form.h"
 #include "platform/testing/port_folder.h"
 #include "sim/testing/sim_process.h"
 #include "ui/qt/render.h"
@@ -38,9 +38,9 @@ class RenderTest : public ui::qt::testing::QtBackendTest {
   // The main window with `model` chosen, as the chooser leaves it.
   TMain& start(adapters::AdapterModel model) {
     windows_.emplace();
-    windows_->Main().selectModel(model);
-    windows_->Main().show();
-    return windows_->Main();
+    windows_->MainWindow().selectModel(model);
+    windows_->MainWindow().show();
+    return windows_->MainWindow();
   }
 
   platform::testing::PortFolder ports_;  // empty: no real device is probed
@@ -61,7 +61,7 @@ class OpenRenderTest : public RenderTest {
     EXPECT_TRUE(sim_.start({.model = simModel, .port = kPort})) << sim_.failure();
     TMain& w = start(model);
     QTimer::singleShot(0, [this] {
-      TForm4& setup = windows_->Form4();
+      TForm4& setup = windows_->Setup();
       setup.ComportListBox.Items().insert(0, std::to_string(kPort));
       setup.ComportListBox.setItemIndex(0);
       setup.OKBitBtn.click();
@@ -110,10 +110,10 @@ TEST_F(OpenRenderTest, OnVantorQX) {
 TEST_F(RenderTest, ChooserAndDataDialogs) {
   start(adapters::AdapterModel::VantorQX);
   // The raised 2 of "I2C" sits in the gap left for it in the line below.
-  save(windows_->WelcomeForm(), "msgmanager-chooser.png", {"Label3 overlaps Label2"});
-  save(windows_->Form9(), "msgmanager-master-data.png");
-  save(windows_->Form8(), "msgmanager-slave-data.png");
-  windows_->Main().hide();
+  save(windows_->Chooser(), "msgmanager-chooser.png", {"Label3 overlaps Label2"});
+  save(windows_->MasterDataEditor(), "msgmanager-master-data.png");
+  save(windows_->SlaveDataEditor(), "msgmanager-slave-data.png");
+  windows_->MainWindow().hide();
 }
 
 I2CLinkRecord libraryRecord() {
@@ -167,9 +167,9 @@ TEST_F(RenderTest, HelpWindows) {
   start(adapters::AdapterModel::Vantor);
   save(windows_->AboutBox(), "msgmanager-about.png");
   save(windows_->ReadMe(), "msgmanager-readme.png");
-  save(windows_->RevReport(), "msgmanager-revision-report.png");
-  save(windows_->Form7(), "msgmanager-quick-start.png");
-  windows_->Main().hide();
+  save(windows_->RevisionReport(), "msgmanager-revision-report.png");
+  save(windows_->QuickStart(), "msgmanager-quick-start.png");
+  windows_->MainWindow().hide();
 }
 
 // The setup dialog as "Open" shows it, with two ports found, on the tabs given.
@@ -177,7 +177,7 @@ class SetupRenderTest : public RenderTest {
  protected:
   void renderTabs(adapters::AdapterModel model, const std::string& name, std::vector<int> tabs) {
     TMain& w = start(model);
-    TForm4& setup = windows_->Form4();
+    TForm4& setup = windows_->Setup();
     setup.show();
     const char* tabNames[] = {"serial", "advanced", "diagnostic"};
     for (const int tab : tabs) {

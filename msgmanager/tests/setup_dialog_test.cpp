@@ -23,7 +23,7 @@ using Strings = std::vector<std::string>;
 
 class SetupDialogTest : public WindowTest {
  protected:
-  TForm4& setup() { return windows().Form4(); }
+  TForm4& setup() { return windows().Setup(); }
   I2CLinkRecord& record() { return main().State.LinkRecord; }
 
   // Shows the dialog as "Open" does, with `user` at it; a user who does not end it leaves with

@@ -1,6 +1,7 @@
 """vantor-sim for the package's tests: each test gets a port folder and sysfs tree of its own
-(VANTOR_PORT_DIR, VANTOR_SYSFS_ROOT) and starts simulators in it. The simulator's program is
-$VANTOR_SIM; every wait has a limit, and every simulator is stopped when its test ends."""
+(VANTOR_PORT_DIR, VANTOR_SYSFS_ROOT) and starts simulators in it (start_sim), or a simulator and
+a bus open on it (opened). The simulator's program is $VANTOR_SIM; every wait has a limit, and
+every simulator is stopped and every bus closed when its test ends."""
 
 import os
 import queue
@@ -8,6 +9,8 @@ import subprocess
 import threading
 
 import pytest
+
+import vantor
 
 WAIT = 10  # seconds
 
@@ -48,6 +51,11 @@ class Simulator:
             if not line or line.startswith(("ok", "error")):
                 return line
 
+    def eeprom(self, start=0, count=256):
+        """The EEPROM's bytes from `start` on, as the simulator reports them."""
+        reported = self.command("eeprom").removeprefix("ok eeprom ").split()
+        return bytes(int(text, 16) for text in reported[start:start + count])
+
     def stop(self):
         if self._process.poll() is None:
             self._process.terminate()
@@ -83,3 +91,19 @@ def start_sim(port_folder):
     yield start
     for simulator in started:
         simulator.stop()
+
+
+@pytest.fixture
+def opened(start_sim):
+    """Starts the model's simulator on COM3 and opens a bus on it."""
+    buses = []
+
+    def open_bus(model, **options):
+        sim = start_sim(model)
+        bus = vantor.open(model, port=3, **options)
+        buses.append(bus)
+        return sim, bus
+
+    yield open_bus
+    for bus in buses:
+        bus.close()

@@ -1,6 +1,7 @@
 """The package against vantor-sim on pseudo-terminals: one frame-based and two ASCII models,
-the same calls, the same exceptions."""
+the same calls, the same exceptions, with the Linux I2C layer's errno."""
 
+import errno
 import time
 
 import pytest
@@ -10,22 +11,6 @@ import vantor
 MODELS = pytest.mark.parametrize("model", ["vantor", "qx", "nx"])
 EEPROM = 0x50  # A0 in the simulator's 8-bit form
 NOBODY = 0x28  # 50: never acknowledges
-
-
-@pytest.fixture
-def opened(start_sim):
-    """Starts the model's simulator on COM3 and opens a bus on it."""
-    buses = []
-
-    def open_bus(model, **options):
-        sim = start_sim(model)
-        bus = vantor.open(model, port=3, **options)
-        buses.append(bus)
-        return sim, bus
-
-    yield open_bus
-    for bus in buses:
-        bus.close()
 
 
 @MODELS
@@ -64,20 +49,24 @@ def test_a_slave_that_does_not_acknowledge_raises_and_leaves_the_link_open(opene
     assert raised.value.text == "addressed slave not acknowledging"
     assert "w1@0x28" in str(raised.value)
     assert isinstance(raised.value, vantor.BusFault)
+    assert raised.value.errno == errno.ENXIO
     bus.write(EEPROM, b"\x00")
 
 
 @MODELS
-@pytest.mark.parametrize("fault, exception", [
-    ("bus-error", vantor.BusError),
-    ("arbitration", vantor.ArbitrationLost),
-    ("timeout", vantor.BusTimeout),
+@pytest.mark.parametrize("fault, exception, error_number", [
+    pytest.param("bus-error", vantor.BusError, errno.EIO, id="bus-error"),
+    pytest.param("arbitration", vantor.ArbitrationLost, errno.EAGAIN, id="arbitration"),
+    pytest.param("timeout", vantor.BusTimeout, errno.ETIMEDOUT, id="timeout"),
 ])
-def test_bus_faults_raise_their_exceptions(opened, model, fault, exception):
+def test_bus_faults_raise_their_exceptions(opened, model, fault, exception, error_number):
     sim, bus = opened(model)
     assert sim.command(f"fault {fault} once").startswith("ok")
-    with pytest.raises(exception):
+    with pytest.raises(OSError) as raised:
         bus.write(EEPROM, b"\x00")
+    assert type(raised.value) is exception
+    assert raised.value.errno == error_number
+    assert str(raised.value).endswith(f"(code {raised.value.code})")
 
 
 @MODELS
@@ -115,31 +104,52 @@ def test_a_silent_adapter_raises_a_link_error_and_the_bus_stays_closed(opened, m
     with pytest.raises(vantor.LinkError) as raised:
         bus.write(EEPROM, b"\x00")
     assert time.monotonic() - start < 5
-    assert raised.value.code == 274
+    assert (raised.value.code, raised.value.errno) == (274, errno.EIO)
     assert "no answer" in raised.value.detail
     with pytest.raises(vantor.LinkError) as again:
         bus.write(EEPROM, b"\x00")
-    assert again.value.code == 801
+    assert (again.value.code, again.value.errno) == (801, errno.ENODEV)
 
 
 @pytest.mark.parametrize("model", ["vantor", "qx"])
 def test_a_missing_port_is_a_link_error_that_names_it(port_folder, model):
     with pytest.raises(vantor.LinkError) as raised:
         vantor.open(model, port=9)
-    assert raised.value.code == 773
+    assert (raised.value.code, raised.value.errno) == (773, errno.ENODEV)
     assert "COM9" in raised.value.detail
 
 
 def test_refused_requests_are_request_errors(opened):
     with pytest.raises(vantor.RequestError) as unknown:
         vantor.open("ex", port=3)
-    assert unknown.value.code == 900
+    assert (unknown.value.code, unknown.value.errno) == (900, errno.EINVAL)
     assert isinstance(unknown.value, ValueError)
     _, bus = opened("qx")
     with pytest.raises(vantor.RequestError, match="as an 8-bit address it is 0x50"):
         bus.write(0xA0, b"\x00")
     with pytest.raises(vantor.RequestError):
         bus.write(0x150, b"\x00")  # not cut to its low byte
+
+
+def test_a_sequence_the_model_cannot_express_is_not_supported(opened):
+    _, bus = opened("vantor")
+    with pytest.raises(vantor.RequestError) as raised:
+        bus.transfer(vantor.Write(EEPROM, bytes(13)), vantor.Read(EEPROM, 1))
+    assert (raised.value.code, raised.value.errno) == (901, errno.EOPNOTSUPP)
+
+
+@MODELS
+def test_a_device_writes_and_reads_at_its_address(opened, model):
+    sim, bus = opened(model)
+    eeprom = bus.device(EEPROM)
+    eeprom.write(b"\x40\x11\x22\x33")
+    assert eeprom.write_read(b"\x40", 2) == b"\x11\x22"
+    assert eeprom.read(1) == b"\x33"
+    assert sim.eeprom(0x40, 3) == b"\x11\x22\x33"
+    with pytest.raises(vantor.NotAcknowledged):
+        bus.device(NOBODY).write(b"\x00")
+    with pytest.raises(vantor.RequestError):
+        bus.device(0x100)
 
 
 def test_a_closed_bus_refuses_further_calls(opened):

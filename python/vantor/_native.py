@@ -14,11 +14,25 @@ ERR_BUS_ERROR = 276
 ERR_NOT_ACKNOWLEDGED = 277
 ERR_ARBITRATION_LOST = 278
 ERR_BUS_TIMEOUT = 279
+ERR_ALREADY_OPEN = 769
+ERR_IN_PROGRESS = 770
+ERR_PORT_OPEN = 773
 ERR_ADDRESS = 775
+ERR_ALLOCATION = 777
 ERR_NOT_OPEN = 801
+ERR_BUSY = 802
 ERR_LENGTH = 804
+ERR_FIRMWARE = 807
+ERR_UNSUPPORTED = 901
+ERR_CHECK = 909
+ERR_MISMATCH = 910
+ERR_NOT_SENT = 911
+ERR_NOT_RUN = 912
+ERR_FILE = 913
 
-CLASS_OK, CLASS_BUS, CLASS_LINK, CLASS_REQUEST = 0, 1, 2, 3
+CLASS_OK, CLASS_BUS, CLASS_LINK, CLASS_REQUEST, CLASS_CHECK = 0, 1, 2, 3, 4
+
+REPORT_SUMMARY, REPORT_JUNIT, REPORT_TAP, REPORT_CSV, REPORT_LIST = 0, 1, 2, 3, 4
 
 NO_STOP = 0x1
 NO_NACK = 0x2
@@ -72,6 +86,30 @@ class ModelInfo(ctypes.Structure):
     ]
 
 
+class RunResult(ctypes.Structure):
+    _fields_ = [
+        ("Row", ctypes.c_uint32),
+        ("Repetition", ctypes.c_uint32),
+        ("Code", ctypes.c_int32),
+        ("Address", ctypes.c_uint8),
+        ("Read", ctypes.c_uint8),
+        ("Stop", ctypes.c_uint8),
+        ("Checked", ctypes.c_uint8),
+        ("Time", ctypes.c_int64),
+        ("Duration", ctypes.c_uint32),
+        ("Message", ctypes.c_char_p),
+        ("Detail", ctypes.c_char_p),
+        ("Sent", ctypes.c_void_p),
+        ("SentLength", ctypes.c_size_t),
+        ("Got", ctypes.c_void_p),
+        ("GotLength", ctypes.c_size_t),
+        ("Expected", ctypes.c_void_p),
+        ("ExpectedLength", ctypes.c_size_t),
+    ]
+
+
+RunCallback = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.POINTER(RunResult), ctypes.c_void_p)
+
 _library = None
 
 
@@ -99,9 +137,24 @@ def _declare(lib):
     lib.VTBusCodeClass.argtypes = [ctypes.c_int]
     lib.VTBusLastError.argtypes = []
     lib.VTBusLastError.restype = ctypes.c_char_p
+    run = ctypes.c_void_p
+    lib.VTBusRunLoad.argtypes = [ctypes.c_char_p, ctypes.POINTER(run)]
+    lib.VTBusRunWarning.argtypes = [run]
+    lib.VTBusRunWarning.restype = ctypes.c_char_p
+    lib.VTBusRunMessageCount.argtypes = [run]
+    lib.VTBusRunMessageCount.restype = size
+    lib.VTBusRunSend.argtypes = [run, bus, ctypes.c_uint32, RunCallback, ctypes.c_void_p]
+    lib.VTBusRunResultCount.argtypes = [run]
+    lib.VTBusRunResultCount.restype = size
+    lib.VTBusRunGetResult.argtypes = [run, size, ctypes.POINTER(RunResult)]
+    lib.VTBusRunReport.argtypes = [run, ctypes.c_int, ctypes.c_char_p, size, ctypes.POINTER(size)]
+    lib.VTBusRunWriteReport.argtypes = [run, ctypes.c_int, ctypes.c_char_p]
+    lib.VTBusRunFree.argtypes = [run]
+    lib.VTBusRunFree.restype = None
     for name in ("VTBusOpen", "VTBusClose", "VTBusWrite", "VTBusRead", "VTBusWriteRead",
                  "VTBusTransfer", "VTBusSetSlaveResponse", "VTBusWaitSlave", "VTBusFindPorts",
-                 "VTBusGetModel", "VTBusCodeClass"):
+                 "VTBusGetModel", "VTBusCodeClass", "VTBusRunLoad", "VTBusRunSend",
+                 "VTBusRunGetResult", "VTBusRunReport", "VTBusRunWriteReport"):
         getattr(lib, name).restype = ctypes.c_int
 
 

@@ -4,6 +4,8 @@
 
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QPolygonF>
+#include <algorithm>
 
 #include "shared/adapter_pictures.h"
 #include "shared/pictures/drawing.h"
@@ -86,6 +88,64 @@ void drawIcon(QPainter& painter) {
   painter.drawPath(squareWave(6, 26, 23, 27, 3));
 }
 
+// The programs' desktop icons (packaging/icons/*.svg) drawn again, shape for shape, on their
+// 64 by 64 grid: a rounded tile shaded from top to bottom, the program's sign, the bus clock.
+void drawProgramTile(QPainter& painter, const QColor& top, const QColor& bottom,
+                     const QColor& edge) {
+  const QRectF tile(2, 2, 60, 60);
+  QLinearGradient shade(tile.topLeft(), tile.bottomLeft());
+  shade.setColorAt(0, top);
+  shade.setColorAt(1, bottom);
+  painter.setPen(QPen(edge, 2));
+  painter.setBrush(shade);
+  painter.drawRoundedRect(tile, 12, 12);
+}
+
+// The clock below the sign: up at 10, six pixels high and low, down at 52, on to 54.
+void drawProgramClock(QPainter& painter, qreal high, qreal low, const QColor& colour) {
+  QPainterPath clock(QPointF(10, low));
+  for (qreal x = 10; x < 52; x += 12) {
+    clock.lineTo(x, high);
+    clock.lineTo(x + 6, high);
+    clock.lineTo(x + 6, low);
+    clock.lineTo(std::min<qreal>(x + 12, 54), low);
+  }
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(colour, 3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  painter.drawPath(clock);
+}
+
+// The Message Center: a list of messages.
+void drawMsgCenterIcon(QPainter& painter) {
+  drawProgramTile(painter, QColor(0x2b, 0x6d, 0xc4), kNavy, QColor(0x16, 0x38, 0x64));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::white);
+  painter.drawRoundedRect(QRectF(11, 9, 42, 33), 3, 3);
+  const qreal barWidths[] = {25, 19, 22};
+  for (int row = 0; row < 3; ++row) {
+    painter.setBrush(kNavy);
+    painter.drawRoundedRect(QRectF(15, 13 + 9 * row, 6, 6), 1, 1);
+    painter.setBrush(QColor(0x9b, 0xb4, 0xd6));
+    painter.drawRoundedRect(QRectF(24, 14.5 + 9 * row, barWidths[row], 3), 1.5, 1.5);
+  }
+  drawProgramClock(painter, 47, 55, QColor(0x80, 0xde, 0xea));
+}
+
+// The Message Manager: one transaction, out to a slave and back.
+void drawMsgManagerIcon(QPainter& painter) {
+  drawProgramTile(painter, QColor(0x00, 0xb7, 0xc8), kTeal, QColor(0x00, 0x5d, 0x66));
+  painter.setPen(Qt::NoPen);
+  const QPolygonF out({{11, 13}, {41, 13}, {41, 7}, {53, 18}, {41, 29}, {41, 23}, {11, 23}});
+  painter.setBrush(Qt::white);
+  painter.drawPolygon(out);
+  const QPolygonF back({{53, 29}, {23, 29}, {23, 23}, {11, 34}, {23, 45}, {23, 39}, {53, 39}});
+  QColor backColour(0xe0, 0xf7, 0xfa);
+  backColour.setAlphaF(0.85f);
+  painter.setBrush(backColour);
+  painter.drawPolygon(back);
+  drawProgramClock(painter, 50, 57, QColor(0xb2, 0xeb, 0xf2));
+}
+
 std::vector<Picture> pictures() {
   std::vector<Picture> all;
   for (const ModelLook& model : modelLooks()) {
@@ -96,6 +156,8 @@ std::vector<Picture> pictures() {
   }
   all.push_back({kLogoPicture, [] { return drawImage(160, 48, drawLogo); }});
   all.push_back({kIconPicture, [] { return drawImage(32, 32, drawIcon); }});
+  all.push_back({kMsgCenterIconPicture, [] { return drawImage(64, 64, drawMsgCenterIcon); }});
+  all.push_back({kMsgManagerIconPicture, [] { return drawImage(64, 64, drawMsgManagerIcon); }});
   return all;
 }
 

@@ -122,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--port", "1", "--reply-delay", "60001"},
                     "",
                     "--reply-delay takes milliseconds from 0 to 60000"},
+        OptionsCase{"PaceWithAValue", {"--port", "1", "--pace=on"}, "", "--pace takes no value"},
         OptionsCase{"SerialOnASerialModel",
                     {"--port", "1", "--serial", "X1"},
                     "/tmp/s",
@@ -131,11 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLine, TakesValuesInBothFormsAndDescribesUsbModelsWhenARootIsSet) {
   std::string error;
   const auto options = parseOptions({"--model=lx", "--port", "12", "--schedule",
-                                     "100:int on; 50:write 70 01;", "--reply-delay=0"},
+                                     "100:int on; 50:write 70 01;", "--reply-delay=0", "--pace"},
                                     "/tmp/s", error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->adapter.model, "lx");
   EXPECT_EQ(options->adapter.replyDelayMs, 0);
+  EXPECT_TRUE(options->pace);
   EXPECT_EQ(options->port, 12);
   EXPECT_EQ(options->usbProduct, 0x0204);
   EXPECT_EQ(options->usbSerial, "SIM0012");
@@ -148,11 +150,13 @@ TEST(CommandLine, TakesValuesInBothFormsAndDescribesUsbModelsWhenARootIsSet) {
   EXPECT_EQ(frame->adapter.firmwareVersion, 150);
   EXPECT_EQ(frame->usbProduct, 0);
   EXPECT_EQ(frame->adapter.replyDelayMs, kDefaultReplyDelayMs);
+  EXPECT_FALSE(frame->pace);
 }
 
 TEST(CommandLine, HelpNamesEveryOption) {
-  for (const char* option : {"--model", "--port", "--firmware", "--slave-address", "--reply-delay",
-                             "--schedule", "--usb-product", "--serial", "--help", "--version"}) {
+  for (const char* option :
+       {"--model", "--port", "--firmware", "--slave-address", "--reply-delay", "--schedule",
+        "--usb-product", "--serial", "--pace", "--help", "--version"}) {
     EXPECT_NE(helpText().find(option), std::string::npos) << option;
   }
 }

@@ -36,7 +36,10 @@ class HostPort {
     }
     ::cfmakeraw(&tio);
     tio.c_cflag |= CLOCAL | CREAD;
-    const speed_t speed = baud == 115200 ? B115200 : baud == 57600 ? B57600 : B19200;
+    const speed_t speed = baud == 115200  ? B115200
+                          : baud == 57600 ? B57600
+                          : baud == 1200  ? B1200
+                                          : B19200;
     ::cfsetispeed(&tio, speed);
     ::cfsetospeed(&tio, speed);
     return ::tcsetattr(fd_, TCSANOW, &tio) == 0;

@@ -10,6 +10,7 @@
 #include "platform/testing/leak_guard.h"
 #include "platform/testing/port_folder.h"
 #include "platform/usb.h"
+#include "sim/line_pace.h"
 #include "sim/testing/sim_process.h"
 #include "sim/tests/frame_host.h"
 #include "sim/tests/host_port.h"
@@ -106,6 +107,34 @@ TEST_F(SimulatorOnPty, PassesWhatAnotherMasterWritesOnStandardInputToTheHost) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(ports_.portPath(3))));
 }
 
+// Paced, the host's bytes reach the adapter at the line's rate: behind 957 bytes of idle line
+// the reset takes half a second to arrive, and only then can the adapter answer it.
+TEST_F(SimulatorOnPty, PacedTakesTheHostsBytesAtTheLinesRate) {
+  start({.options = {"--pace", "--reply-delay", "0"}});
+  openHost();
+  Bytes bytes(957, 0x00);
+  bytes.insert(bytes.end(), {0x1B, 0x1B, 0x1B});
+  const auto written = HostPort::Clock::now();
+  host_.write(bytes);
+  ASSERT_EQ(host_.read(1), Bytes{'I'});
+  EXPECT_GE(HostPort::Clock::now() - written,
+            static_cast<long>(bytes.size()) * LinePace::characterTime(19200));
+}
+
+// Paced, the adapter's bytes reach the host at the rate the host has set: a log frame of 21
+// characters at 1,200 baud takes 175 ms.
+TEST_F(SimulatorOnPty, PacedSendsTheAdaptersBytesAtTheRateTheHostSet) {
+  start({.options = {"--pace", "--reply-delay", "0"}});
+  openHost();
+  linkUp();
+  ASSERT_TRUE(host_.setSpeed(1200));
+  const auto asked = HostPort::Clock::now();
+  EXPECT_EQ(sim_.command("log abcdefghjklmopqst"), "ok log abcdefghjklmopqst");
+  const Bytes frame = host_.read(21);
+  EXPECT_EQ(frame.size(), 21u);
+  EXPECT_GE(HostPort::Clock::now() - asked, 21 * LinePace::characterTime(1200));
+}
+
 TEST_F(SimulatorOnPty, RunsItsScheduleAfterItIsReady) {
   start({.options = {"--schedule", "300:write 40 77;100:io"}});
   EXPECT_EQ(sim_.line(), "ok io latch FF");
@@ -180,7 +209,7 @@ struct RefusalCase {
 
 class SimulatorRefuses : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(SimulatorRefuses, WithExitCodeTwoAndAReason) {
+TEST_P(SimulatorRefuses, WithTheUsageExitCodeAndAReason) {
   platform::testing::PortFolder ports;
   std::optional<platform::testing::EnvGuard> noPortDir;
   if (!GetParam().portDir) {
@@ -188,7 +217,7 @@ TEST_P(SimulatorRefuses, WithExitCodeTwoAndAReason) {
   }
   SimProcess sim;
   ASSERT_TRUE(sim.spawn(GetParam().args)) << sim.failure();
-  EXPECT_EQ(sim.exitCode(), 2);
+  EXPECT_EQ(sim.exitCode(), 64);
   EXPECT_NE(sim.errors().find(GetParam().message), std::string::npos);
   EXPECT_TRUE(fs::is_empty(ports.portDir()));
 }

@@ -6,19 +6,15 @@
 #include <vector>
 
 #include "platform/testing/case_name.h"
+#include "tools/tests/messages.h"
 
 namespace tools {
 namespace {
 
 using Words = std::vector<std::string>;
 
-TransferMessage w(std::uint8_t address, std::vector<std::uint8_t> bytes) {
-  const std::size_t length = bytes.size();
-  return {.Read = false, .Address = address, .Length = length, .Bytes = std::move(bytes)};
-}
-TransferMessage r(std::uint8_t address, std::size_t length) {
-  return {.Read = true, .Address = address, .Length = length};
-}
+using tools::testing::r;
+using tools::testing::w;
 
 struct SyntaxCase {
   std::string name;

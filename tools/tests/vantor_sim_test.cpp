@@ -1,5 +1,10 @@
 // The vantor program as a user runs it, against vantor-sim on a pseudo-terminal: one
-// frame-based and two ASCII models, every subcommand's output and exit status.
+// frame-based and two ASCII models, every command's output and exit status, its JSON, its
+// progress on a terminal, output lost to a full disk, and a user who may not open the port.
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/pty.h"
 #include "platform/testing/case_name.h"
 #include "platform/testing/child_process.h"
 #include "platform/testing/leak_guard.h"
@@ -33,12 +39,12 @@ struct ProgramRun {
   std::string errors;  // standard error
 };
 
-// Runs vantor to its end. Its output has no blank line, except in the help text, whose first
-// paragraph is all that is read.
-ProgramRun runVantor(const std::vector<std::string>& arguments) {
+// Runs `program` with `arguments` to its end. Its output has no blank line, except in the help
+// text, whose first paragraph is all that is read.
+ProgramRun runToTheEnd(const std::string& program, const std::vector<std::string>& arguments) {
   platform::testing::ChildProcess child;
   ProgramRun run;
-  if (!child.spawn(VANTOR_PROGRAM, arguments)) {
+  if (!child.spawn(program, arguments)) {
     ADD_FAILURE() << child.failure();
     return run;
   }
@@ -48,6 +54,18 @@ ProgramRun runVantor(const std::vector<std::string>& arguments) {
   run.status = child.exitCode(kRunWait);
   run.errors = child.errors();
   return run;
+}
+
+ProgramRun runVantor(const std::vector<std::string>& arguments) {
+  return runToTheEnd(VANTOR_PROGRAM, arguments);
+}
+
+// Runs vantor with a stream sent elsewhere by the shell: ">/dev/full", "2>/dev/pts/3".
+ProgramRun runVantorRedirected(const std::string& redirection,
+                               const std::vector<std::string>& arguments) {
+  std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" " + redirection, VANTOR_PROGRAM};
+  shell.insert(shell.end(), arguments.begin(), arguments.end());
+  return runToTheEnd("/bin/sh", shell);
 }
 
 std::vector<std::string> linkArguments(std::string command, const std::string& model,
@@ -88,6 +106,32 @@ TEST_P(VantorSimTest, TransferPrintsTheBytesReadFromTheEeprom) {
   EXPECT_EQ(written.status, 0) << written.errors;
   EXPECT_TRUE(written.lines.empty());
   EXPECT_NE(sim_.command("eeprom").find("48 69"), std::string::npos);
+}
+
+TEST_P(VantorSimTest, RegistersAreWrittenReadAndDumpedAsTheLinuxToolsDoIt) {
+  const ProgramRun block =
+      run("set", {"0x50", "0x00", "0x48", "0x65", "0x6c", "0x6c", "0x6f", "i"});
+  EXPECT_EQ(block.status, 0) << block.errors;
+  EXPECT_TRUE(block.lines.empty());
+  const ProgramRun word = run("set", {"0x50", "0x10", "0x6948", "w"});
+  EXPECT_EQ(word.status, 0) << word.errors;
+  // "ok eeprom FF FF ...": the 256 bytes, three characters each.
+  EXPECT_EQ(sim_.command("eeprom").substr(std::string("ok eeprom ").size() + 0x10 * 3, 5), "48 69")
+      << "a word goes low byte first";
+
+  EXPECT_EQ(run("get", {"0x50", "0x01"}).lines, Lines{"0x65"});
+  EXPECT_EQ(run("get", {"0x50", "0x10", "w"}).lines, Lines{"0x6948"});
+  const ProgramRun dump = run("dump", {"--range", "0x00-0x05", "0x50"});
+  EXPECT_EQ(dump.status, 0) << dump.errors;
+  EXPECT_EQ(dump.lines,
+            (Lines{"     0  1  2  3  4  5  6  7  8  9  a  b  c  d  e  f    0123456789abcdef",
+                   "00: 48 65 6c 6c 6f ff                                  Hello."}));
+  const ProgramRun oneRead = run("dump", {"-r", "0x0e-0x11", "0x50", "i"});
+  EXPECT_EQ(oneRead.status, 0) << oneRead.errors;
+  EXPECT_EQ(oneRead.lines,
+            (Lines{"     0  1  2  3  4  5  6  7  8  9  a  b  c  d  e  f    0123456789abcdef",
+                   "00:                                           ff ff                  ..",
+                   "10: 48 69                                              Hi"}));
 }
 
 TEST_P(VantorSimTest, DetectPrintsTheBusDevicesInTheGrid) {
@@ -235,7 +279,11 @@ TEST_F(VantorTest, UsageErrorsExit64) {
   EXPECT_EQ(syntax.status, 64);
   EXPECT_NE(syntax.errors.find("the 8-bit address 0xa0 is 0x50 here"), std::string::npos)
       << syntax.errors;
-  EXPECT_NE(syntax.errors.find("Try 'vantor --help'"), std::string::npos);
+  EXPECT_NE(syntax.errors.find("Try 'vantor transfer --help'"), std::string::npos);
+  const ProgramRun misplaced = runVantor({"ports", "--port", "4"});
+  EXPECT_EQ(misplaced.status, 64);
+  EXPECT_EQ(misplaced.errors,
+            "vantor: ports: --port is not an option of ports\nTry 'vantor ports --help'.\n");
   const ProgramRun model = runVantor(linkArguments("detect", "ex"));
   EXPECT_EQ(model.status, 64);
   EXPECT_NE(model.errors.find("no model named \"ex\""), std::string::npos) << model.errors;
@@ -268,6 +316,165 @@ TEST_F(VantorTest, HelpGoesToStandardOutput) {
   ASSERT_FALSE(help.lines.empty());
   EXPECT_EQ(help.lines[0], "Usage: vantor COMMAND [OPTIONS] [ARGUMENTS]");
   EXPECT_EQ(help.errors, "");
+  const ProgramRun transfer = runVantor({"transfer", "--help"});
+  EXPECT_EQ(transfer.status, 0);
+  ASSERT_FALSE(transfer.lines.empty());
+  EXPECT_EQ(transfer.lines[0], "Usage: vantor transfer --model M --port N [--json] MESSAGE...");
+  EXPECT_EQ(runVantor({"help", "transfer"}).lines, transfer.lines);
+}
+
+// Each command prints one JSON object on one line, also when the bus refuses a message.
+TEST_F(VantorTest, JsonOutputIsOneObjectOnOneLine) {
+  sim::testing::SimProcess sim;
+  ASSERT_TRUE(sim.start({.model = "qx", .port = kPort})) << sim.failure();
+  ASSERT_EQ(sim.command("eeprom 00 48 69"), "ok eeprom 00 2");
+  const auto json = [](const std::string& command, std::vector<std::string> more) {
+    more.insert(more.begin(), "--json");
+    return runVantor(linkArguments(command, "qx", std::move(more)));
+  };
+  EXPECT_EQ(json("detect", {}).lines, Lines{R"({"present":[32,80],"error":null})"});
+  EXPECT_EQ(json("transfer", {"w1@0x50", "0x00", "r2@0x50"}).lines,
+            Lines{R"({"messages":[{"address":80,"read":false,"length":1,"done":true,"data":null},)"
+                  R"({"address":80,"read":true,"length":2,"done":true,"data":[72,105]}],)"
+                  R"("error":null})"});
+  EXPECT_EQ(json("get", {"0x50", "0x00", "w"}).lines,
+            Lines{R"({"address":80,"register":0,"mode":"w","value":26952,"error":null})"});
+  EXPECT_EQ(json("dump", {"-r", "0-2", "0x50"}).lines,
+            Lines{R"({"address":80,"mode":"b","first":0,"last":2,"values":[72,105,255],)"
+                  R"("error":null})"});
+
+  const ProgramRun refused = json("transfer", {"w1@0x28", "0x00"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(
+      refused.lines,
+      Lines{R"({"messages":[{"address":40,"read":false,"length":1,"done":false,"data":null}],)"
+            R"("error":{"code":277,"text":"addressed slave not acknowledging",)"
+            R"("detail":"w1@0x28: addressed slave not acknowledging"}})"});
+
+  const ProgramRun ports = runVantor({"ports", "--json"});
+  EXPECT_EQ(ports.status, 0) << ports.errors;
+  ASSERT_EQ(ports.lines.size(), 1u);
+  EXPECT_TRUE(std::regex_match(
+      ports.lines[0],
+      std::regex(R"(\[\{"port":3,"name":"COM3","device":")" + (ports_.portDir() / "COM3").string() +
+                 R"(","target":"/dev/pts/\d+","serial":null,"model":null,"usable":true,)"
+                 R"("errno":null,"reason":null,"hint":null\}\])")))
+      << ports.lines[0];
+}
+
+// As the Linux dump does: a register whose read ends in a bus fault is marked, the others are
+// still read, and the exit status says that not all of them were.
+TEST_F(VantorTest, ADumpGoesPastARegisterThatDoesNotRead) {
+  sim::testing::SimProcess sim;
+  ASSERT_TRUE(sim.start({.model = "qx", .port = kPort})) << sim.failure();
+  ASSERT_EQ(sim.command("eeprom 00 48 69 21"), "ok eeprom 00 3");
+  ASSERT_EQ(sim.command("fault bus-error once"), "ok fault bus-error once");
+  const ProgramRun dump = runVantor(linkArguments("dump", "qx", {"-r", "0-2", "0x50"}));
+  EXPECT_EQ(dump.status, 1);
+  EXPECT_EQ(dump.lines,
+            (Lines{"     0  1  2  3  4  5  6  7  8  9  a  b  c  d  e  f    0123456789abcdef",
+                   "00: XX 69 21                                           Xi!"}));
+  EXPECT_EQ(dump.errors,
+            "vantor: 1 of 3 registers of 0x50 could not be read; the first: 0x00, w1@0x50: bus "
+            "error (code 276)\n");
+}
+
+// A script's output that cannot be written is a failure, not a success.
+TEST_F(VantorTest, OutputLostToAFullDiskExits1) {
+  sim::testing::SimProcess sim;
+  ASSERT_TRUE(sim.start({.model = "qx", .port = kPort})) << sim.failure();
+  const ProgramRun full =
+      runVantorRedirected(">/dev/full", linkArguments("get", "qx", {"0x50", "0"}));
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.errors, "vantor: standard output: No space left on device\n");
+  const ProgramRun scan = runVantorRedirected(">/dev/full", linkArguments("detect", "qx"));
+  EXPECT_EQ(scan.status, 1);
+  EXPECT_EQ(scan.errors, "vantor: standard output: No space left on device\n");
+}
+
+// A command of more than a second shows how far it came while a person watches, and leaves
+// nothing of it behind; a pipe never gets it.
+TEST_F(VantorTest, ALongCommandShowsItsProgressOnATerminal) {
+  sim::testing::SimProcess sim;
+  // Two answers of at least 5 ms for each of 256 registers: the dump takes more than a second
+  // on any machine.
+  ASSERT_TRUE(sim.start({.model = "qx", .port = kPort, .options = {"--reply-delay", "5"}}))
+      << sim.failure();
+  platform::PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.status().ok()) << terminal.status().text();
+  const std::string toTerminal = "2>" + terminal.slavePath();
+  const auto shown = [&terminal] {
+    std::string text;
+    for (std::vector<std::uint8_t> bytes = terminal.read(200); !bytes.empty();
+         bytes = terminal.read(200)) {
+      text.append(bytes.begin(), bytes.end());
+    }
+    return text;
+  };
+
+  const ProgramRun dump = runVantorRedirected(toTerminal, linkArguments("dump", "qx", {"0x50"}));
+  EXPECT_EQ(dump.status, 0);
+  EXPECT_EQ(dump.lines.size(), 17u);
+  const std::string dumpProgress = shown();
+  EXPECT_TRUE(std::regex_search(
+      dumpProgress, std::regex(R"(\rvantor: dump of 0x50: \d+ of 256 registers, \d s)")))
+      << dumpProgress;
+  EXPECT_TRUE(dumpProgress.ends_with("\r")) << "the line is wiped: " << dumpProgress;
+
+  // The adapter stays busy: the transfer is asked again for two seconds before it gives up.
+  ASSERT_EQ(sim.command("fault busy on"), "ok fault busy on");
+  const std::vector<std::string> busy = linkArguments("transfer", "qx", {"w1@0x50", "0x00"});
+  const ProgramRun watched = runVantorRedirected(toTerminal, busy);
+  EXPECT_EQ(watched.status, 1);
+  const std::string transferProgress = shown();
+  EXPECT_TRUE(std::regex_search(
+      transferProgress, std::regex(R"(\rvantor: transfer of 1 byte: \d s *\r *\rvantor: )")))
+      << transferProgress;
+  const ProgramRun piped = runVantor(busy);
+  EXPECT_EQ(piped.status, 1);
+  EXPECT_EQ(std::count(piped.errors.begin(), piped.errors.end(), '\n'), 1) << piped.errors;
+  EXPECT_EQ(piped.errors.find("\r"), std::string::npos) << piped.errors;
+}
+
+// A user outside the serial ports' group sees the port, why it does not open and the way in,
+// in the port list and in the error of a command; root plays such a user through setpriv.
+TEST_F(VantorTest, APortTheUserMayNotOpenIsListedWithTheWayIn) {
+  platform::PseudoTerminal& pty = ports_.addPty(kPort);
+  const std::string device = pty.slavePath();
+  std::vector<std::string> asUser;
+  if (::geteuid() == 0) {
+    const group* dialout = ::getgrnam("dialout");
+    ASSERT_NE(dialout, nullptr) << "no group dialout on this machine";
+    ASSERT_EQ(::chown(device.c_str(), 0, dialout->gr_gid), 0);
+    // The user must reach the port folder, as one does a folder of one's own.
+    for (const auto& folder : {ports_.portDir().parent_path(), ports_.portDir()}) {
+      ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    }
+    asUser = {"--reuid=nobody", "--regid=nogroup", "--clear-groups", VANTOR_PROGRAM};
+  }
+  ASSERT_EQ(::chmod(device.c_str(), ::geteuid() == 0 ? 0660 : 0), 0);
+  const auto runAsUser = [&asUser](std::vector<std::string> arguments) {
+    if (asUser.empty()) {
+      return runVantor(arguments);
+    }
+    arguments.insert(arguments.begin(), asUser.begin(), asUser.end());
+    return runToTheEnd("/usr/bin/setpriv", arguments);
+  };
+
+  const ProgramRun list = runAsUser({"ports"});
+  EXPECT_EQ(list.status, 2);
+  EXPECT_EQ(list.lines, Lines{"COM3  " + ports_.portPath(kPort).string() + " -> " + device +
+                              "  cannot be opened: Permission denied"});
+  EXPECT_NE(list.errors.find("vantor: COM3: "), std::string::npos) << list.errors;
+  EXPECT_NE(list.errors.find("sudo adduser $USER dialout"), std::string::npos) << list.errors;
+  EXPECT_NE(list.errors.find("vantor: no port can be opened"), std::string::npos) << list.errors;
+
+  const ProgramRun get = runAsUser(linkArguments("get", "qx", {"0x50", "0"}));
+  EXPECT_EQ(get.status, 2);
+  EXPECT_NE(get.errors.find("cannot be opened: open: Permission denied (13); "), std::string::npos)
+      << get.errors;
+  EXPECT_NE(get.errors.find("sudo adduser $USER dialout"), std::string::npos) << get.errors;
+  EXPECT_EQ(std::count(get.errors.begin(), get.errors.end(), '\n'), 1) << get.errors;
 }
 
 }  // namespace

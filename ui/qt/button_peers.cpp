@@ -19,6 +19,7 @@ class ButtonPeer : public Peer, public WidgetPeer {
  public:
   ButtonPeer(QtBackend& backend, TButton& button)
       : WidgetPeer(backend, button, new QPushButton(parentWidgetFor(button))), button_(button) {
+    takesClicksItself();
     auto* widget = pushButton();
     widget->setAutoDefault(false);
     QObject::connect(widget, &QPushButton::clicked, [this] {
@@ -118,7 +119,10 @@ class CheckBoxPeer final : public Peer, public WidgetPeer {
  public:
   CheckBoxPeer(QtBackend& backend, TCheckBox& box)
       : WidgetPeer(backend, box, new QCheckBox(parentWidgetFor(box))), box_(box) {
-    QObject::connect(checkBox(), &QCheckBox::clicked, [this] {
+    takesClicksItself();
+    // Every change of the mark that the peer did not make is the user's: a click and the space
+    // bar, but also an assistive tool's toggle, which is no click.
+    QObject::connect(checkBox(), &QCheckBox::toggled, [this] {
       if (isPushing()) {
         return;
       }
@@ -152,9 +156,10 @@ class RadioButtonPeer final : public Peer, public WidgetPeer {
  public:
   RadioButtonPeer(QtBackend& backend, TRadioButton& radio)
       : WidgetPeer(backend, radio, new QRadioButton(parentWidgetFor(radio))), radio_(radio) {
+    takesClicksItself();
     // The control unchecks its siblings; Qt must not do it behind the controls' backs.
     radioButton()->setAutoExclusive(false);
-    QObject::connect(radioButton(), &QRadioButton::clicked, [this] {
+    QObject::connect(radioButton(), &QRadioButton::toggled, [this] {
       if (isPushing()) {
         return;
       }

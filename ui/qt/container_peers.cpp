@@ -91,7 +91,9 @@ class PanelPeer final : public Peer, public WidgetPeer {
 class RadioGroupPeer final : public Peer, public WidgetPeer {
  public:
   RadioGroupPeer(QtBackend& backend, TRadioGroup& group)
-      : WidgetPeer(backend, group, new QGroupBox(parentWidgetFor(group))), group_(group) {}
+      : WidgetPeer(backend, group, new QGroupBox(parentWidgetFor(group))), group_(group) {
+    clickOnRelease_ = false;  // the group's click is an item's
+  }
 
   void changed(Property property) override {
     Pushing guard(*this);
@@ -181,6 +183,7 @@ class TabSetPeer final : public Peer, public WidgetPeer {
  public:
   TabSetPeer(QtBackend& backend, TTabSet& tabs)
       : WidgetPeer(backend, tabs, new QTabBar(parentWidgetFor(tabs))), tabs_(tabs) {
+    clickOnRelease_ = false;  // a tab set's click is a tab's
     bar()->setExpanding(false);
     bar()->setDrawBase(false);
     QObject::connect(bar(), &QTabBar::currentChanged, [this](int index) {

@@ -1,14 +1,20 @@
 #include "ui/qt/form_peer.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include "ui/application.h"
 #include "ui/qt/conversions.h"
 #include "ui/qt/qt_backend.h"
 
 namespace ui::qt {
+
+TForm& FormWindow::Form() const {
+  return peer_.Form();
+}
 
 FormWindow::FormWindow(FormPeerImpl& peer) : peer_(peer), client_(new QWidget(this)) {
   client_->setObjectName(QStringLiteral("client"));
@@ -191,19 +197,35 @@ void FormPeerImpl::placeOnScreen() {
   }
 }
 
+// A modal form is not modal to Qt: the backend's input gate keeps input from the windows it
+// blocks, by the control layer's rule. The window system only learns which window it belongs
+// to, so that a desktop keeps it above that window.
 void FormPeerImpl::shown() {
   Pushing guard(*this);
-  window_->setWindowModality(form_.Modal() ? Qt::ApplicationModal : Qt::NonModal);
+  QWidget* owner = QApplication::activeWindow();
+  if (form_.Modal() && owner != nullptr && owner != window_) {
+    window_->winId();  // makes the window's handle
+    window_->windowHandle()->setTransientParent(owner->windowHandle());
+  }
   placeOnScreen();
   window_->show();
   bringToFront();
   applyFocus();
 }
 
+// The window a modal form came from has the keyboard again when it ends, as the control
+// layer's form is active again.
 void FormPeerImpl::hidden() {
   Pushing guard(*this);
+  QWindow* owner =
+      window_->windowHandle() != nullptr ? window_->windowHandle()->transientParent() : nullptr;
   window_->hide();
-  window_->setWindowModality(Qt::NonModal);
+  if (owner != nullptr) {
+    window_->windowHandle()->setTransientParent(nullptr);
+    if (owner->isVisible()) {
+      owner->requestActivate();
+    }
+  }
 }
 
 void FormPeerImpl::repaint() {
@@ -267,9 +289,17 @@ void FormPeerImpl::windowClosing() {
 }
 
 void FormPeerImpl::windowActivated() {
-  if (!isPushing() && form_.Visible()) {
-    form_.userActivate();
+  if (isPushing() || !form_.Visible()) {
+    return;
   }
+  // A window behind a modal form gives the activation on to the modal form.
+  if (!QtBackend::takesInput(*window_)) {
+    if (TForm* modal = Application().TopModalForm()) {
+      modal->bringToFront();
+    }
+    return;
+  }
+  form_.userActivate();
 }
 
 void FormPeerImpl::windowKey(QKeyEvent& event) {

@@ -18,6 +18,7 @@ class FormWindow : public QWidget {
   explicit FormWindow(FormPeerImpl& peer);
 
   QWidget* Client() const { return client_; }
+  TForm& Form() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

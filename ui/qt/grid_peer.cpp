@@ -243,6 +243,11 @@ QModelIndex GridView::cellAt(const QPoint& at) const {
 
 void GridView::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
+  // Before the click also in a window that gets the keyboard only after the press, when Qt
+  // gives the focus.
+  if (!isActiveWindow()) {
+    grid_.userSetFocus();
+  }
   const QModelIndex at = cellAt(event->position().toPoint());
   if (!at.isValid() || event->button() != Qt::LeftButton) {
     return;
@@ -356,6 +361,7 @@ class GridPeerImpl final : public GridPeer, public WidgetPeer {
   GridPeerImpl(QtBackend& backend, TStringGrid& grid)
       : WidgetPeer(backend, grid, new GridView(parentWidgetFor(grid), grid)), grid_(grid) {
     forwardDoubleClick_ = false;
+    clickOnRelease_ = false;  // a cell's click is the grid's own
   }
 
   void changed(Property property) override {

@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -44,9 +47,68 @@ class HintStyle : public QProxyStyle {
   }
 };
 
+// A QApplication the backend makes is started under the program's window class: the window
+// system takes the instance half of a window's class from that name, and the class half from
+// the application's name.
 int argcStorage = 1;
-char argv0[] = "vantor";
-char* argvStorage[] = {argv0, nullptr};
+std::string argv0Storage;
+char* argvStorage[] = {nullptr, nullptr};
+
+// Input to a window that a modal form blocks goes nowhere, by the control layer's rule: while a
+// modal form runs, a person reaches it and the windows shown after it (a help window opened
+// from a modal dialog), nothing shown before. Qt's own modality blocks every other window, or a
+// window's whole family; neither is that rule. A press on a blocked window brings the modal
+// form to the front instead, as a desktop does.
+class InputGate : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::InputMethod:
+      case QEvent::ContextMenu:
+        break;
+      default:
+        return false;
+    }
+    // The window gets the event before its widgets do, and Qt moves the focus to the widget
+    // under a press before the widget sees the press: the window is where to keep it out.
+    const QWidget* window = nullptr;
+    if (watched->isWindowType()) {
+      window = QWidget::find(static_cast<QWindow*>(watched)->winId());
+    } else if (watched->isWidgetType()) {
+      window = static_cast<QWidget*>(watched)->window();
+    }
+    if (window == nullptr || QtBackend::takesInput(*window)) {
+      return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+      if (TForm* modal = Application().TopModalForm()) {
+        modal->bringToFront();
+      }
+    }
+    return true;
+  }
+};
+
+// Each loop the backend runs counts while it runs.
+class LoopLevel {
+ public:
+  explicit LoopLevel(int& depth) : depth_(depth), level_(++depth) {}
+  ~LoopLevel() { --depth_; }
+  LoopLevel(const LoopLevel&) = delete;
+  LoopLevel& operator=(const LoopLevel&) = delete;
+  bool innermost() const { return depth_ == level_; }
+
+ private:
+  int& depth_;
+  int level_;
+};
 
 QMessageBox::Icon toIcon(MessageIcon icon) {
   switch (icon) {
@@ -87,6 +149,8 @@ void dropOwningBackendAtExit() {
 
 QtBackend::QtBackend() {
   if (QApplication::instance() == nullptr) {
+    argv0Storage = Application().WindowClass().empty() ? "vantor" : Application().WindowClass();
+    argvStorage[0] = argv0Storage.data();
     ownedApp_ = std::make_unique<QApplication>(argcStorage, argvStorage);
   }
   QApplication::setStyle(new HintStyle);
@@ -94,13 +158,17 @@ QtBackend::QtBackend() {
   // closing while no form is shown must not end Qt's loops.
   QApplication::setQuitOnLastWindowClosed(false);
   bridge_ = std::make_unique<LoopBridge>(platform::Loop::current());
+  inputGate_ = std::make_unique<InputGate>();
+  QApplication::instance()->installEventFilter(inputGate_.get());
   if (const char* path = std::getenv(kScreenMapVariable); path != nullptr && *path != '\0') {
     screenMap_ = std::make_unique<ScreenMapWriter>(*this, path);
   }
+  identityChanged();
 }
 
 QtBackend::~QtBackend() {
   screenMap_.reset();
+  inputGate_.reset();
   if (overrideCursor_) {
     QApplication::restoreOverrideCursor();
   }
@@ -132,6 +200,18 @@ void QtBackend::removePeer(WidgetPeer* peer) {
     static const bool registered = std::atexit(dropOwningBackendAtExit) == 0;
     (void)registered;
   }
+}
+
+void QtBackend::identityChanged() {
+  // An empty name gives Qt's default back (the name the QApplication was started under).
+  QGuiApplication::setApplicationName(toQString(Application().WindowClass()));
+  const std::string& icon = Application().Icon();
+  QApplication::setWindowIcon(icon.empty() ? QIcon() : QIcon(loadPicture(icon)));
+}
+
+bool QtBackend::takesInput(const QWidget& window) {
+  const auto* form = dynamic_cast<const FormWindow*>(&window);
+  return form == nullptr || Application().acceptsUserInput(form->Form());
 }
 
 void QtBackend::hintsChanged() {
@@ -229,13 +309,18 @@ void QtBackend::runNestedLoop(const std::function<bool()>& done) {
     return;
   }
   QEventLoop loop;
+  const LoopLevel level(loopDepth_);
   // A handler's ModalResult (or a terminate) can only come from an event Qt delivers, so it is
   // looked for when Qt has delivered some: when it is about to wait, and when it wakes for the
   // next pass. The second is what a stream of events that keeps Qt from waiting still brings.
   // No timer of our own: an idle window sleeps.
+  // Only while this loop is the innermost: the dispatcher is the thread's, and a message box
+  // shown by a handler of the form waits in a loop of its own. An OK button sets OK before its
+  // handler runs; a handler that refuses shows its warning and sets the result back, and
+  // looked at from inside the warning's loop, the form ended before the handler could.
   auto* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
-  const auto check = [&loop, &done] {
-    if (done()) {
+  const auto check = [&loop, &done, &level] {
+    if (level.innermost() && done()) {
       loop.quit();
     }
   };
@@ -245,6 +330,22 @@ void QtBackend::runNestedLoop(const std::function<bool()>& done) {
   loop.exec(QEventLoop::AllEvents);
   QObject::disconnect(blocking);
   QObject::disconnect(awake);
+}
+
+// The window that had the keyboard has it again when the dialog ends, as a box's owner does: no
+// window of the program was active any more once the box went, and keys typed next went to
+// whatever lay under the pointer.
+int QtBackend::runDialog(QDialog& dialog) {
+  const QPointer<QWidget> owner = QApplication::activeWindow();
+  int answer = QDialog::Rejected;
+  {
+    const LoopLevel level(loopDepth_);
+    answer = dialog.exec();
+  }
+  if (owner && owner->isVisible()) {
+    owner->activateWindow();
+  }
+  return answer;
 }
 
 void QtBackend::runModal(TForm&, const std::function<bool()>& done) {
@@ -286,7 +387,7 @@ TModalResult QtBackend::runMessage(const MessageRequest& request) {
   if (OnDialogShown) {
     QTimer::singleShot(0, &box, [this, &box] { OnDialogShown(box); });
   }
-  box.exec();
+  runDialog(box);
   auto it = answers.find(box.clickedButton());
   // Closed without a button (Escape with no cancel button): the default answer.
   return it != answers.end() ? it->second : request.DefaultAnswer;
@@ -321,7 +422,7 @@ std::optional<std::string> QtBackend::runFileDialog(const TOpenDialog& dialog) {
   if (OnDialogShown) {
     QTimer::singleShot(0, &files, [this, &files] { OnDialogShown(files); });
   }
-  if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) {
+  if (runDialog(files) != QDialog::Accepted || files.selectedFiles().isEmpty()) {
     return std::nullopt;
   }
   return fromQString(files.selectedFiles().first());

@@ -11,6 +11,8 @@
 #include "ui/backend.h"
 
 class QApplication;
+class QDialog;
+class QWidget;
 
 namespace ui::qt {
 
@@ -58,6 +60,12 @@ class QtBackend : public Backend {
   void beep() override;
   void cursorChanged(TCursor cursor) override;
   void hintsChanged() override;
+  void identityChanged() override;
+
+  // Whether a person may act on this window now: not while a modal form that came up after it
+  // runs (TApplication::acceptsUserInput). Windows that are no form's (message boxes, menus,
+  // file dialogs) are Qt's own.
+  static bool takesInput(const QWidget& window);
 
   // The font a control with the default TFont gets.
   QFont DefaultFont() const;
@@ -75,9 +83,17 @@ class QtBackend : public Backend {
  private:
   // Runs Qt's loop, with the platform loop inside it, until `done` is true.
   void runNestedLoop(const std::function<bool()>& done);
+  // Runs a message box or a file dialog; its result.
+  int runDialog(QDialog& dialog);
 
   std::unique_ptr<QApplication> ownedApp_;
   std::unique_ptr<LoopBridge> bridge_;
+  // Keeps input from the windows a modal form blocks.
+  std::unique_ptr<QObject> inputGate_;
+  // How many of the loops the backend runs are running, one inside the other: a modal form's
+  // loop ends only when it is the innermost (a message box shown by one of its handlers runs
+  // a loop of its own inside it).
+  int loopDepth_ = 0;
   // Only while VANTOR_SCREEN_MAP names a file (ui/qt/screen_map.h).
   std::unique_ptr<ScreenMapWriter> screenMap_;
   std::set<WidgetPeer*> peers_;

@@ -8,9 +8,10 @@
 // enabled (1 or 0), text. Keys: "Form1" (the window, its caption as the text),
 // "Form1.OpenLinkBtn" (a control or a menu item), "Form1.MsgStrGrid[1,0]" (a visible cell,
 // column and row; a cell being edited shows its editor's text), "EditMsgDlg.DestAddrListBox[80]" (a
-// visible list item or radio group item), "MessageBox" and "MessageBox.OK" (a message box, its
-// buttons), "FileDialog" and "FileDialog.FileName" (a file dialog, its file name box). In a text, a
-// backslash, a tab and a line feed are written "\\", "\t" and "\n".
+// visible list item or radio group item), "Form7.Memo1[scroll]" (how far a memo is scrolled down,
+// "12/40": the vertical scroll bar's value and its end), "MessageBox" and "MessageBox.OK" (a
+// message box, its buttons), "FileDialog" and "FileDialog.FileName" (a file dialog, its file name
+// box). In a text, a backslash, a tab and a line feed are written "\\", "\t" and "\n".
 
 #include <optional>
 #include <string>

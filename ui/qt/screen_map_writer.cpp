@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableView>
@@ -118,6 +119,11 @@ void addParts(const std::string& key, const TControl& control, QWidget& widget,
         spots.push_back(spotOf(part(std::to_string(i)), viewport, rect, list->item(i)->text()));
       }
     }
+  } else if (auto* memo = qobject_cast<QPlainTextEdit*>(&widget)) {
+    // How far the text is scrolled down: the vertical scroll bar's value and its end.
+    const QScrollBar* bar = memo->verticalScrollBar();
+    spots.push_back(spotOf(part("scroll"), *memo, memo->rect(),
+                           QStringLiteral("%1/%2").arg(bar->value()).arg(bar->maximum())));
   } else if (dynamic_cast<const TRadioGroup*>(&control) != nullptr) {
     // A radio group's items are radio buttons of its own, not controls.
     int index = 0;
@@ -214,9 +220,9 @@ void ScreenMapWriter::writeIfSomethingChanged() {
   }
 }
 
-std::vector<ScreenSpot> ScreenMapWriter::spots() const {
+std::vector<ScreenSpot> screenSpots(const QtBackend& backend) {
   std::vector<ScreenSpot> spots;
-  for (WidgetPeer* peer : backend_.Peers()) {
+  for (WidgetPeer* peer : backend.Peers()) {
     QWidget* widget = peer->Widget();
     if (widget == nullptr || !onScreen(*widget)) {
       continue;
@@ -248,7 +254,7 @@ std::vector<ScreenSpot> ScreenMapWriter::spots() const {
 }
 
 void ScreenMapWriter::writeIfChanged() {
-  const std::string text = formatScreenMap(spots());
+  const std::string text = formatScreenMap(screenSpots(backend_));
   if (text == written_) {
     return;
   }

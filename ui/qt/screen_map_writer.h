@@ -15,12 +15,13 @@ namespace ui::qt {
 
 class QtBackend;
 
+// What the backend's windows show now, and where on the screen, as the map writes it.
+std::vector<ScreenSpot> screenSpots(const QtBackend& backend);
+
 class ScreenMapWriter : public QObject {
  public:
   ScreenMapWriter(QtBackend& backend, std::string path);
 
-  // What is shown now.
-  std::vector<ScreenSpot> spots() const;
   void writeIfChanged();
   // Something may look different: the map is looked at when Qt is next about to wait.
   void changed() { changed_ = true; }

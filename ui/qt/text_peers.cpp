@@ -39,10 +39,9 @@ class LabelPeer final : public Peer, public WidgetPeer {
         applyBounds();
         break;
       case Property::Color:
+        applyCommon(property);
         if (label_.Transparent()) {
           qLabel()->setAutoFillBackground(false);
-        } else {
-          applyCommon(property);
         }
         break;
       default:
@@ -88,7 +87,10 @@ class EditPeer final : public Peer, public WidgetPeer {
       : WidgetPeer(backend, edit, new QLineEdit(parentWidgetFor(edit)),
                    KeyRouting::ControlAndWidget),
         edit_(edit) {
-    QObject::connect(lineEdit(), &QLineEdit::textEdited, [this](const QString& text) {
+    // Every change of the widget's text is the user's unless the peer made it: typing and
+    // pasting, but also undo, an input method's commit and an assistive tool's new text, of
+    // which Qt reports only some as edits.
+    QObject::connect(lineEdit(), &QLineEdit::textChanged, [this](const QString& text) {
       if (isPushing()) {
         return;
       }
@@ -132,6 +134,7 @@ class MemoPeer final : public Peer, public WidgetPeer {
                    KeyRouting::ControlAndWidget),
         memo_(memo) {
     formTakesReturn_ = false;
+    watchViewport();
     QObject::connect(textEdit(), &QPlainTextEdit::textChanged, [this] {
       if (isPushing()) {
         return;

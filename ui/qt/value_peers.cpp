@@ -24,9 +24,23 @@ class ListWidget : public QListWidget {
  protected:
   void mousePressEvent(QMouseEvent* event) override {
     setFocus(Qt::MouseFocusReason);
+    // Before the click also in a window that gets the keyboard only after the press, when Qt
+    // gives the focus.
+    if (!isActiveWindow()) {
+      list_.userSetFocus();
+    }
     const QModelIndex at = indexAt(event->position().toPoint());
     if (at.isValid()) {
       list_.userClickItem(at.row(), mouseButton(event->button()));
+    }
+  }
+  // Qt gives the second press of a double-click as the double-click alone: OnDblClick, then the
+  // press's OnMouseDown, as the classic list box raises them.
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    const QPoint at = event->position().toPoint();
+    if (indexAt(at).isValid() && event->button() == Qt::LeftButton) {
+      list_.userDblClick();
+      list_.userMouseDown(mbLeft, ssLeft | ssDouble, at.x(), at.y());
     }
   }
   void mouseMoveEvent(QMouseEvent*) override {}
@@ -41,6 +55,7 @@ class ListBoxPeer final : public Peer, public WidgetPeer {
   ListBoxPeer(QtBackend& backend, TListBox& list)
       : WidgetPeer(backend, list, new ListWidget(parentWidgetFor(list), list)), list_(list) {
     forwardMouseDown_ = false;
+    takesClicksItself();
     listWidget()->setSelectionMode(QAbstractItemView::SingleSelection);
   }
 
@@ -94,6 +109,7 @@ class TrackBarPeer final : public Peer, public WidgetPeer {
  public:
   TrackBarPeer(QtBackend& backend, TTrackBar& bar)
       : WidgetPeer(backend, bar, new QSlider(parentWidgetFor(bar))), bar_(bar) {
+    clickOnRelease_ = false;
     QObject::connect(slider(), &QSlider::valueChanged, [this](int value) {
       if (isPushing()) {
         return;

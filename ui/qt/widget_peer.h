@@ -58,24 +58,44 @@ class WidgetPeer : public QObject {
   virtual bool keyPressed(Word key, TShiftState shift);
   // Tab moves the focus, unless the control takes it (a grid that tabs between its cells).
   virtual bool wantsTab() const { return false; }
+  // A scroll area (a memo) gets its mouse input on its viewport, not on itself: that is where
+  // the peer must watch for presses, clicks and double-clicks.
+  void watchViewport();
   // Mouse presses go to the control's OnMouseDown; a peer whose control raises it itself (a
   // list box's item click) turns this off.
   bool forwardMouseDown_ = true;
   bool forwardDoubleClick_ = true;
+  // A press and a release of the left button inside the widget are the control's OnClick; the
+  // release of a double-click's second press is not. Off for widgets that have a click of their
+  // own (buttons, check boxes) or whose click is an item's (lists, grids, groups, tabs).
+  bool clickOnRelease_ = true;
   // Enter and Escape go to the form (default and cancel buttons); a memo keeps Enter.
   bool formTakesReturn_ = true;
+  // A button's widget clicks on its own (the space bar, a release); it takes a double-click as
+  // two presses, each a click.
+  void takesClicksItself() {
+    clickOnRelease_ = false;
+    forwardDoubleClick_ = false;
+  }
 
  private:
   void applyBounds();
   void applyFont();
-  void applyColor();
+  // The control's colour and its font's colour, and nothing else of its own: a colour given
+  // back to the default leaves the widget as it was before it was ever set.
+  void applyPalette();
+  bool mouseEvent(QObject* watched, QEvent* event);
+  void takeFocusOnPress(const QWidget& receiver);
 
   QtBackend& backend_;
   TControl& control_;
   QPointer<QWidget> widget_;
+  QPointer<QWidget> viewport_;
   KeyRouting routing_;
   bool orphan_ = false;
   int pushing_ = 0;
+  bool pressed_ = false;         // the left button went down inside the widget
+  bool secondOfDouble_ = false;  // ... as the second press of a double-click
 };
 
 // The Qt peer of a component, or nullptr when it has none on the Qt backend.

@@ -1,7 +1,8 @@
 #pragma once
 // A test of forms on the headless backend and the virtual clock (or, for a test that talks to
-// another process, the real clock) that must leave nothing behind: at its tear-down no form is shown and no scripted answer is unused; when it is gone,
-// the leak guard finds no timer, window, thread, descriptor or port it left.
+// another process, the real clock) that must leave nothing behind: at its tear-down no form is
+// shown and no scripted answer is unused; when it is gone, the leak guard finds no timer, window,
+// thread, descriptor or port it left.
 //
 //   class MyFormTest : public ui::testing::UiTest { ... MyForm form; };
 // Forms and controls are members of the test (or made in its body), so they are gone before

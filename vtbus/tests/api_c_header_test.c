@@ -13,6 +13,40 @@ static void check(int ok, const char* what) {
   }
 }
 
+/* A list's run as far as it goes without an adapter: loaded, its saved form, its refusals. */
+static void check_list_run(void) {
+  static const char list[] =
+      "Orrin I2C Message List File V1\r\n$A0,W,$0064,01,\r\nEnd of Sequence\r\n";
+  static const char saved[] =
+      "Orrin I2C Message List File V2\r\n$A0,W,Y,$0064,01,\r\nAutoRepeat = OFF\r\n"
+      "SendOnInt = OFF\r\nEnd of Sequence\r\n";
+  const char* path = "vtbus_api_c_header_test.iml";
+  VTBusRun* run = (VTBusRun*)&failures;
+  char text[256];
+  size_t length = 0;
+  FILE* file = fopen(path, "wb");
+
+  check(VTBusRunLoad("no such list.iml", &run) == VTBUS_ERR_FILE && run == NULL,
+        "a missing list is refused");
+  check(strstr(VTBusLastError(), "Cannot Open Message List File") != NULL, "the refusal says so");
+  check(file != NULL && fwrite(list, 1, strlen(list), file) == strlen(list) && fclose(file) == 0,
+        "the list is written");
+  check(VTBusRunLoad(path, &run) == VTBUS_OK && run != NULL, "a version 1 list loads");
+  check(VTBusRunMessageCount(run) == 1 && VTBusRunResultCount(run) == 0, "one message, no result");
+  check(VTBusRunReport(run, VTBUS_REPORT_LIST, text, sizeof text, &length) == VTBUS_OK &&
+            length == strlen(saved) && strcmp(text, saved) == 0,
+        "it saves as version 2");
+  check(VTBusRunReport(run, VTBUS_REPORT_LIST, text, 5, &length) == VTBUS_OK &&
+            length == strlen(saved) && strcmp(text, "Orri") == 0,
+        "a short buffer takes what fits");
+  check(VTBusRunReport(run, 99, text, sizeof text, &length) == VTBUS_ERR_OPTION,
+        "an unknown report is refused");
+  check(VTBusRunSend(run, NULL, 1, NULL, NULL) == VTBUS_ERR_NULL_POINTER, "no bus");
+  VTBusRunFree(run);
+  VTBusRunFree(NULL);
+  remove(path);
+}
+
 int main(void) {
   VTBusOptions options;
   VTBusModelInfo info;
@@ -44,5 +78,7 @@ int main(void) {
   check(strcmp(VTBusCodeText(VTBUS_ERR_NOT_ACKNOWLEDGED), "addressed slave not acknowledging") == 0,
         "the text of 277");
   check(strcmp(VTBusCodeText(12345), "unknown code") == 0, "the text of an unknown code");
+  check(VTBusCodeClass(VTBUS_ERR_MISMATCH) == VTBUS_CLASS_CHECK, "910 is a failed check");
+  check_list_run();
   return failures == 0 ? 0 : 1;
 }

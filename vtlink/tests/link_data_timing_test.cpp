@@ -11,34 +11,7 @@
 namespace vtlink::test {
 namespace {
 
-struct Write {
-  platform::Millis at;
-  Bytes bytes;
-  bool operator==(const Write&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Write& w) {
-  os << w.at << " ms:";
-  for (auto b : w.bytes) {
-    os << ' ' << std::hex << int{b} << std::dec;
-  }
-  return os;
-}
-
-class DataLinkTimingTest : public DataLinkTest {
- protected:
-  // Every host write until the first event (or `limitMs`), with times relative to `from`.
-  std::vector<Write> writesUntilEvent(platform::Millis from, platform::Millis limitMs) {
-    std::vector<Write> writes;
-    while (events_.empty() && clock_.now() - from < limitMs) {
-      Bytes written;
-      if (nextWrite(dl::kTickMs, written) >= 0) {
-        writes.push_back({clock_.now() - from, written});
-      }
-    }
-    return writes;
-  }
-};
+using DataLinkTimingTest = DataLinkTest;
 
 TEST_F(DataLinkTimingTest, SilentAdapterAtOpenGetsNineInitsThenFails) {
   ASSERT_EQ(open(), 0);

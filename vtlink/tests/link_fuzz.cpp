@@ -1,6 +1,7 @@
 // libFuzzer target for the receiving side of the data link: arbitrary adapter bytes, delivered a
 // few at a time between ticks, to a link that has completed its handshake and acknowledges
-// every frame it is given.
+// every frame it is given. The first byte's top bit picks the driver: the tick alone, or the
+// line's readiness, which also takes each chunk as soon as it is written.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto adapter = platform::MemoryPort::publish(7);
   LogRecorder log;  // not opened: the log writes nothing
   CommLink comm(log);
-  DataLink link(log, comm);
+  const bool readiness = size > 0 && (data[0] & 0x80) != 0;
+  DataLink link(log, comm, readiness ? LinkDrive::Readiness : LinkDrive::Tick);
   link.open(0, 7, "19200", [&](std::uint32_t event) {
     if (event == dl::kFrameReceived) {
       std::uint8_t got[dl::kMaxPayload + 8];
@@ -39,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t n = chunk < size - i ? chunk : size - i;
     adapter->write(data + i, n);
     i += n;
+    link.serviceLine();
     clock.advance(dl::kTickMs);
     adapter->read();
   }

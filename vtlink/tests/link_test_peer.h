@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,21 @@ inline Bytes bytes(const std::string& text) {
 inline Bytes wireFrame(const Bytes& payload) {
   std::uint8_t out[2 + 2 * (dl::kMaxPayload + 1)];
   return Bytes(out, out + encodeFrame(payload.data(), payload.size(), out));
+}
+
+// What the host wrote, and when.
+struct Write {
+  platform::Millis at;
+  Bytes bytes;
+  bool operator==(const Write&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Write& w) {
+  os << w.at << " ms:";
+  for (auto b : w.bytes) {
+    os << ' ' << std::hex << int{b} << std::dec;
+  }
+  return os;
 }
 
 class DataLinkTest : public testing::Test {
@@ -81,6 +97,9 @@ class DataLinkTest : public testing::Test {
 
   void advance(platform::Millis ms) { clock_.advance(ms); }
 
+  // A link of the other drive in place of the tick's, before it is opened.
+  void useDrive(LinkDrive drive) { link_ = std::make_unique<DataLink>(log_, comm_, drive); }
+
   // Advances tick by tick until the host writes something or `limitMs` passes; returns the
   // time of the write (or -1) and leaves what was written in `written`.
   platform::Millis nextWrite(platform::Millis limitMs, Bytes& written) {
@@ -92,6 +111,18 @@ class DataLinkTest : public testing::Test {
       }
     }
     return -1;
+  }
+
+  // Every host write until the first event (or `limitMs`), with times relative to `from`.
+  std::vector<Write> writesUntilEvent(platform::Millis from, platform::Millis limitMs) {
+    std::vector<Write> writes;
+    while (events_.empty() && clock_.now() - from < limitMs) {
+      Bytes written;
+      if (nextWrite(dl::kTickMs, written) >= 0) {
+        writes.push_back({clock_.now() - from, written});
+      }
+    }
+    return writes;
   }
 
   platform::testing::LeakGuard guard_;

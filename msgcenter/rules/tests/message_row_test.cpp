@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "msgcenter/rules/cell_numbers.h"
 #include "msgcenter/rules/testing/list_file_texts.h"
 #include "platform/testing/case_name.h"
 
@@ -82,17 +81,6 @@ TEST(MessageRow, RowBeyondTheMessageLimitIsNotLoaded) {
   EXPECT_FALSE(LoadRowIntoEditedMessage(oversized, message));
   EXPECT_EQ(message.Address, 0x40);
   EXPECT_EQ(message.Data, "01,");
-  EXPECT_EQ(oversizedMessageWarning(4, dataByteCount(oversized[kDataColumn])),
-            "Message 5 has 1000 data bytes, more than the 999 a message can carry. It is kept "
-            "and saved unchanged, but it cannot be edited or sent.");
-}
-
-TEST(MessageRow, ByteCountIsTheDataLengthDividedByThree) {
-  EXPECT_EQ(dataByteCount(""), 0u);
-  EXPECT_EQ(dataByteCount("01,"), 1u);
-  EXPECT_EQ(dataByteCount("01,02"), 1u);
-  EXPECT_EQ(dataByteCount(repeated("FF,", 999)), 999u);
-  EXPECT_FALSE(exceedsMessageLimit(row("A0", "W", repeated("01,", 999) + "02", "Y", "0")));
 }
 
 // ---- Storing the editor's record into a row ----------------------------------------------
@@ -141,37 +129,6 @@ TEST(MessageRow, StoredWriteLoadsBackUnchanged) {
   EXPECT_EQ(loaded.Delay, original.Delay);
   EXPECT_FALSE(loaded.IsRead);
 }
-
-// ---- Numbers in cells ---------------------------------------------------------------------
-
-struct NumberCase {
-  std::string name;
-  std::string text;
-  std::optional<std::uint32_t> hex;
-  std::optional<std::uint32_t> decimal;
-};
-
-class CellNumber : public ::testing::TestWithParam<NumberCase> {};
-
-TEST_P(CellNumber, IsReadOnlyWhenTheWholeTextIsDigits) {
-  EXPECT_EQ(parseHexDigits(GetParam().text), GetParam().hex);
-  EXPECT_EQ(parseDecimalDigits(GetParam().text), GetParam().decimal);
-  EXPECT_EQ(parseDollarHex("$" + GetParam().text), GetParam().hex);
-  EXPECT_EQ(parseDollarHex(GetParam().text), std::nullopt);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    MessageRow, CellNumber,
-    ::testing::Values(NumberCase{"Digits", "0500", 0x500, 500},
-                      NumberCase{"HexLetters", "a0", 0xA0, std::nullopt},
-                      NumberCase{"Empty", "", std::nullopt, std::nullopt},
-                      NumberCase{"Sign", "-1", std::nullopt, std::nullopt},
-                      NumberCase{"Blank", " 1", std::nullopt, std::nullopt},
-                      NumberCase{"LargestHex", "FFFFFFFF", 0xFFFFFFFFu, std::nullopt},
-                      NumberCase{"LargestDecimal", "4294967295", std::nullopt, 4294967295u},
-                      NumberCase{"BeyondThirtyTwoBits", "4294967296", std::nullopt, std::nullopt},
-                      NumberCase{"ManyLeadingZeros", "000000000000000001", 1, 1}),
-    platform::testing::caseName);
 
 }  // namespace
 }  // namespace msgcenter

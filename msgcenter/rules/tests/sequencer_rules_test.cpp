@@ -195,24 +195,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"LargestWrite", row("A0", "W", repeated("01,", 999), "Y", "0"),
                     Transport::Frame, ""},
-        // 999 entries by length / 3, but the walk finds a thousandth in the last two characters.
-        RefusalCase{"ThousandthEntryWithoutItsComma",
-                    row("A0", "W", repeated("01,", 999) + "02", "Y", "0"), Transport::Ascii,
-                    "Message 5 has 1000 data bytes, more than the 999 a message can carry. It is "
-                    "kept and saved unchanged, but it cannot be edited or sent."},
+        // What goes out on no adapter (lists::unsendableReason) is refused on both.
         RefusalCase{"ThousandByteRead", row("A0", "R", repeated("FF,", 1000), "Y", "0"),
                     Transport::Frame,
                     "Message 5 has 1000 data bytes, more than the 999 a message can carry. It is "
                     "kept and saved unchanged, but it cannot be edited or sent."},
-        RefusalCase{"ReadOfNoBytes", row("A0", "R", "", "Y", "0"), Transport::Frame,
-                    "Message 5 reads no bytes. A read message reads 1 to 999 bytes: open it in "
-                    "the editor and choose how many."},
-        RefusalCase{"DirectionInLowerCase", row("A0", "w", "01,", "Y", "0"), Transport::Frame,
-                    "Message 5 is neither a write (W) nor a read (R): open it in the editor and "
-                    "choose."},
-        RefusalCase{"DirectionBlank", row("A0", " ", "", "Y", "0"), Transport::Ascii,
-                    "Message 5 is neither a write (W) nor a read (R): open it in the editor and "
-                    "choose."},
         RefusalCase{"XoffInAsciiWrite", row("A0", "W", "01,0\x13,", "Y", "0"), Transport::Ascii,
                     "Message 5 cannot be sent to this adapter: data byte 2 holds the character "
                     "code 0x13, which cannot be written inside an adapter command."},
@@ -272,30 +259,6 @@ INSTANTIATE_TEST_SUITE_P(
         FrameRefusalCase{"ReadFromTheGeneralCallAddress", true, I2C_ERR_ADDRESS,
                          "<< Master Rx NOT Acccepted >>", false, "Master Rx NOT Acccepted"}),
     platform::testing::caseName);
-
-// ---- Delays ----------------------------------------------------------------------------------
-
-struct DelayCase {
-  std::string name;
-  std::string delay;
-  std::uint32_t ticks;
-};
-
-class Delay : public ::testing::TestWithParam<DelayCase> {};
-
-TEST_P(Delay, CountsWholeTicksOf100Ms) {
-  EXPECT_EQ(delayTicksOf(row("A0", "W", "", "Y", GetParam().delay)), GetParam().ticks);
-}
-
-INSTANTIATE_TEST_SUITE_P(MessageCommands, Delay,
-                         ::testing::Values(DelayCase{"OneSecond", "1000", 10},
-                                           DelayCase{"BelowOneTickWaitsNone", "50", 0},
-                                           DelayCase{"PartTickIsDropped", "150", 1},
-                                           DelayCase{"LargestFromAFile", "65535", 655},
-                                           DelayCase{"Empty", "", 0},
-                                           DelayCase{"NotDecimal", "1e3", 0},
-                                           DelayCase{"Beyond32Bits", "99999999999", 0}),
-                         platform::testing::caseName);
 
 }  // namespace
 }  // namespace msgcenter

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "ui/qt/testing/xwd_image.h"
 
 namespace ui::qt::testing {
 
@@ -74,6 +77,8 @@ DesktopSession::DesktopSession() : screenMap_(folder_.path() / "screen-map.txt")
 
 DesktopSession::~DesktopSession() {
   program_.stop();
+  accessibility_.stop();
+  bus_.stop();
   server_.stop();
 }
 
@@ -92,7 +97,77 @@ bool DesktopSession::startDisplay() {
     return fail("Xvfb did not name its display; it wrote: " + server_.errors());
   }
   display_ = ":" + number;
+  return startBus();
+}
+
+// A bus that starts no service by itself: whatever runs on it, the session started, and
+// stopping the session ends it all.
+bool DesktopSession::startBus() {
+  const std::string daemon = onPath("dbus-daemon");
+  if (daemon.empty()) {
+    return fail(
+        "dbus-daemon is not installed (Debian package dbus-daemon; scripts/setup.sh "
+        "installs it)");
+  }
+  const std::filesystem::path sockets = folder_.path() / "bus";
+  std::filesystem::create_directories(sockets);
+  const std::filesystem::path config = folder_.path() / "session-bus.conf";
+  std::ofstream(config)
+      << ("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+          " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+          "<busconfig>\n"
+          "  <type>session</type>\n"
+          "  <listen>unix:dir=" +
+          sockets.string() +
+          "</listen>\n"
+          "  <auth>EXTERNAL</auth>\n"
+          "  <policy context=\"default\">\n"
+          "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+          "    <allow eavesdrop=\"true\"/>\n"
+          "    <allow own=\"*\"/>\n"
+          "  </policy>\n"
+          "</busconfig>\n");
+  if (!bus_.spawn(daemon, {"--config-file=" + config.string(), "--nofork", "--nopidfile",
+                           "--print-address=1"})) {
+    return fail(bus_.failure());
+  }
+  busAddress_ = bus_.line(kWait);
+  if (busAddress_.empty()) {
+    return fail("the session bus named no address; it wrote: " + bus_.errors());
+  }
   return true;
+}
+
+std::string DesktopSession::startAccessibility() {
+  static const char* const kLauncher = "/usr/libexec/at-spi-bus-launcher";
+  if (::access(kLauncher, X_OK) != 0) {
+    fail(
+        "at-spi-bus-launcher is not installed (Debian package at-spi2-core; scripts/setup.sh "
+        "installs it)");
+    return "";
+  }
+  if (!accessibility_.spawn(kLauncher, {"--launch-immediately"},
+                            {"DISPLAY=" + display_, "DBUS_SESSION_BUS_ADDRESS=" + busAddress_,
+                             "HOME=" + (folder_.path() / "home").string()})) {
+    fail(accessibility_.failure());
+    return "";
+  }
+  std::string address;
+  pollUntil(kWait, [&] {
+    const std::optional<std::string> answer =
+        runTool("gdbus", {"call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+                          "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress"});
+    // ('unix:path=/tmp/...,guid=...',)
+    if (answer && answer->find('\'') != std::string::npos) {
+      const std::size_t open = answer->find('\'');
+      address = answer->substr(open + 1, answer->find('\'', open + 1) - open - 1);
+    }
+    return !address.empty();
+  });
+  if (address.empty()) {
+    fail("the accessibility bus did not come up; its launcher wrote: " + accessibility_.errors());
+  }
+  return address;
 }
 
 bool DesktopSession::launch(const std::string& program, const std::vector<std::string>& args,
@@ -106,6 +181,7 @@ bool DesktopSession::launch(const std::string& program, const std::vector<std::s
   std::filesystem::create_directories(runtime);
   std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
   std::vector<std::string> variables{"DISPLAY=" + display_,
+                                     "DBUS_SESSION_BUS_ADDRESS=" + busAddress_,
                                      "QT_QPA_PLATFORM=xcb",
                                      "VANTOR_UI",
                                      "WAYLAND_DISPLAY",
@@ -114,6 +190,11 @@ bool DesktopSession::launch(const std::string& program, const std::vector<std::s
                                      "XDG_DATA_HOME=" + (home / ".local/share").string(),
                                      "XDG_CONFIG_HOME=" + (home / ".config").string(),
                                      "XDG_RUNTIME_DIR=" + runtime.string()};
+  if (accessibility_.running()) {
+    // Qt reads the desktop's switch for a screen reader once, when it starts, and a bus without
+    // a desktop's settings store keeps it off: Qt's own switch turns its bridge on.
+    variables.push_back("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1");
+  }
   variables.insert(variables.end(), environment.begin(), environment.end());
   if (!program_.spawn(program, args, variables)) {
     return fail(program_.failure());
@@ -130,6 +211,74 @@ bool DesktopSession::waitForWindow(const std::string& title, Wait wait) {
     return xdotool({"search", "--onlyvisible", "--name", exactPattern(title)});
   });
   return found || fail("no window \"" + title + "\" was shown");
+}
+
+std::optional<std::string> DesktopSession::windowId(const std::string& title) {
+  const std::optional<std::string> ids =
+      runTool("xdotool", {"search", "--onlyvisible", "--name", exactPattern(title)});
+  if (!ids || ids->empty()) {
+    return std::nullopt;
+  }
+  return ids->substr(0, ids->find('\n'));
+}
+
+bool DesktopSession::waitForFocus(const std::string& title, Wait wait) {
+  const bool focused = pollUntil(wait, [&] {
+    const std::optional<std::string> window = windowId(title);
+    const std::optional<std::string> focus = runTool("xdotool", {"getwindowfocus"});
+    return window && focus && focus->substr(0, focus->find('\n')) == *window;
+  });
+  return focused || fail("the window \"" + title + "\" did not get the keyboard");
+}
+
+std::optional<std::string> DesktopSession::windowProperty(const std::string& title,
+                                                          const std::string& name) {
+  const std::optional<std::string> window = windowId(title);
+  if (!window) {
+    fail("no window \"" + title + "\" is shown");
+    return std::nullopt;
+  }
+  const std::optional<std::string> printed = runTool("xprop", {"-id", *window, name});
+  // "WM_CLASS(STRING) = "msgmanager", "msgmanager"", or "WM_CLASS:  not found."
+  const std::size_t equals = printed ? printed->find(" = ") : std::string::npos;
+  if (equals == std::string::npos) {
+    return std::nullopt;
+  }
+  std::string value = printed->substr(equals + 3);
+  while (!value.empty() && value.back() == '\n') {
+    value.pop_back();
+  }
+  return value;
+}
+
+bool DesktopSession::setWindowProperty(const std::string& title, const std::string& name,
+                                       const std::string& value) {
+  const std::optional<std::string> window = windowId(title);
+  return (window && runTool("xprop", {"-id", *window, "-f", name, "8s", "-set", name, value})) ||
+         fail("could not set " + name + " on the window \"" + title + "\"");
+}
+
+std::optional<std::string> DesktopSession::runTool(const std::string& tool,
+                                                   const std::vector<std::string>& args) {
+  const std::string program = onPath(tool);
+  if (program.empty()) {
+    failure_ = tool + " is not installed (scripts/setup.sh installs what the desktop tests use)";
+    return std::nullopt;
+  }
+  platform::testing::ChildProcess child;
+  if (!child.spawn(program, args,
+                   {"DISPLAY=" + display_, "DBUS_SESSION_BUS_ADDRESS=" + busAddress_})) {
+    return std::nullopt;
+  }
+  child.endInput();
+  std::string printed;
+  for (std::string line = child.line(kWait); !line.empty(); line = child.line(kWait)) {
+    printed += line + "\n";
+  }
+  if (child.exitCode(kWait) != 0) {
+    return std::nullopt;
+  }
+  return printed;
 }
 
 std::optional<ScreenSpot> DesktopSession::waitForSpot(const std::string& key, Wait wait) {
@@ -235,6 +384,65 @@ bool DesktopSession::clickItem(const std::string& list, const std::string& text)
 bool DesktopSession::typeText(const std::string& text) {
   return xdotool({"type", "--delay", std::to_string(kKeyGapMs), text}) ||
          fail("xdotool could not type \"" + text + "\"");
+}
+
+bool DesktopSession::turnWheel(const std::string& key, int notches) {
+  const std::optional<ScreenSpot> spot = waitForSpot(key, usable);
+  // X reports a wheel turned down as presses of button 5, up as presses of button 4.
+  return (spot &&
+          xdotool({"mousemove", std::to_string(spot->centerX()), std::to_string(spot->centerY()),
+                   "click", "--repeat", std::to_string(std::abs(notches)), "--delay", "10",
+                   notches > 0 ? "5" : "4"})) ||
+         fail("xdotool could not turn the wheel over " + key);
+}
+
+QImage DesktopSession::captureWindow(const std::string& title) {
+  const std::optional<std::string> window = windowId(title);
+  const std::filesystem::path file = folder_.path() / "capture.xwd";
+  if (!window || !runTool("xwd", {"-silent", "-id", *window, "-out", file.string()})) {
+    fail("could not capture the window \"" + title + "\" (Debian package x11-apps has xwd)");
+    return {};
+  }
+  QImage image = imageFromXwd(platform::testing::readFile(file));
+  if (image.isNull()) {
+    fail("xwd wrote a picture of a kind this reader does not know");
+  }
+  return image;
+}
+
+std::string DesktopSession::programUnderTest(const std::string& built) {
+  const char* installed = std::getenv("VANTOR_INSTALLED_PROGRAMS");
+  if (installed == nullptr || *installed == '\0') {
+    return built;
+  }
+  return (std::filesystem::path(installed) / std::filesystem::path(built).filename()).string();
+}
+
+std::string DesktopSession::desktopEntryUnderTest(const std::string& source) {
+  const char* installed = std::getenv("VANTOR_INSTALLED_PROGRAMS");
+  if (installed == nullptr || *installed == '\0') {
+    return source;
+  }
+  return (std::filesystem::path(installed).parent_path() / "share/applications" /
+          std::filesystem::path(source).filename())
+      .string();
+}
+
+std::string DesktopSession::desktopEntryValue(const std::string& entry, const std::string& key) {
+  std::ifstream file(entry);
+  for (std::string line; std::getline(file, line);) {
+    if (line.starts_with(key + "=")) {
+      return line.substr(key.size() + 1);
+    }
+  }
+  return "";
+}
+
+bool DesktopSession::scrollDown(const std::string& memo) {
+  const std::string scroll = memo + "[scroll]";
+  const auto atTop = [](const ScreenSpot& spot) { return spot.Text.starts_with("0/"); };
+  return waitForSpot(scroll, atTop) && turnWheel(memo, 3) &&
+         waitForSpot(scroll, [&](const ScreenSpot& spot) { return !atTop(spot); });
 }
 
 bool DesktopSession::pressKeys(const std::vector<std::string>& keys) {

@@ -181,8 +181,9 @@ TEST_F(QtSmokeTest, AModalFormEndsThroughItsWidgetAndKeepsTheLoopRunning) {
       QTimer::singleShot(5, clickWhenTicked);
       return;
     }
-    QWidget* window = widgetOf(form);
-    wasModal = window->windowModality() == Qt::ApplicationModal;
+    // Modal by the control layer's rule, which the backend keeps: the form takes input while it
+    // runs (Qt's own modality would also block the windows opened from it).
+    wasModal = form.Modal() && QtBackend::takesInput(*widgetOf(form));
     QTest::mouseClick(widgetAs<QPushButton>(form.OkBtn), Qt::LeftButton);
   };
   QTimer::singleShot(0, clickWhenTicked);
