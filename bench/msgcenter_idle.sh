@@ -15,8 +15,9 @@
 #                    window and a 50 ms timer whose slot does nothing
 #   headless-link    VANTOR_UI=headless, "VANTOR COM3 AUTOOPEN": a frame link open to
 #                    vantor-sim, nothing sent (without AUTOEXIT the run stays)
-#   headless-nolink  VANTOR_UI=headless, "VANTOR COM3 AUTOOPEN" in an empty port folder: the
-#                    open is refused and the program stays, with no link
+#   headless-nolink  VANTOR_UI=headless, "VANTOR AUTOOPEN" in an empty port folder: the open
+#                    of no port is refused and the program stays, with no link (a port named
+#                    that is not there would end the run)
 #   qt-link          the Qt window (QT_QPA_PLATFORM=offscreen), "VANTOR COM3 AUTOOPEN"
 #   qt-nolink        the Qt window, "VANTOR COM3": the simulator's port chosen, no link opened
 set -euo pipefail
@@ -44,6 +45,7 @@ measure() {
   esac
   local -a command=("$build/bin/msgcenter" VANTOR COM3 AUTOOPEN)
   case $case in
+    headless-nolink) command=("$build/bin/msgcenter" VANTOR AUTOOPEN) ;;
     qt-nolink) command=("$build/bin/msgcenter" VANTOR COM3) ;;
     floor-poll) command=("$build/bin/idle_floor") ;;
     floor-qt) command=("$build/bin/idle_floor_qt") ;;

@@ -93,7 +93,8 @@ reported in an error window and skipped.
                   the adapter model; without one the adapter chooser is shown, with
                   Vantor preselected
   COMn            the port numbered n (default: the first port found). Every argument that
-                  begins with COM is taken as a port.
+                  begins with COM is taken as a port. With AUTOOPEN the link opens on this
+                  port or not at all: a port that is not there ends the run with 2.
   BAUD19200       19,200 baud (the default of Vantor, Vantor D/U, Variable and Vantor/NX)
   BAUD57600, BAUD115200
                   Vantor/QX, Vantor/LX, Vantor/KX, Dorrit (default 115,200)
@@ -129,8 +130,8 @@ after its warning.
   1  the list ran, but at least one message ended in an error report (a bus fault, a message
      refused or not sent, an adapter still busy after 100 resends, nothing to send), or the
      list file could not be loaded or saved
-  2  the link could not be opened or was lost (no adapter at the port, a silent adapter, the
-     link closed by a fault)
+  2  the link could not be opened or was lost (no adapter at the port, a port named that is
+     not there, a silent adapter, the link closed by a fault)
 
 Without a display, or with VANTOR_UI=headless, the program runs without windows: message
 boxes and error windows go to standard error and get their default answer, and every change
@@ -195,6 +196,8 @@ Revision Report
 Date         Revision
 ----------   ------------------------------------------------------------------------
 2026-12-12   Release Ver. 5.5 for Linux
+2026-12-12   An unattended run opens the port it was given and no other: a port named
+             that is not there ends it with 2 before any port is opened
 2026-12-12   Message editor with its data grid of 999 cells; Quick Start, ReadMe,
              Revision Report and About windows; pictures of every adapter model
 2026-12-12   Messages of more than 999 data bytes from a list file are kept and saved

@@ -515,6 +515,9 @@ class TForm1 : public ui::TForm, private shared::TimerWatchdogHost {
   // unattended run saves its list and ends.
   void loseLink(const adapters::WarningReport& warning);
   void endUnattendedRunAfterLinkLoss();
+  // The command line's AUTOOPEN cannot be carried out (its port is not there): a run without a
+  // user ends as one whose link was lost; a window stays for its user, the link not opened.
+  void endRunWithoutLink();
   // The list halted where only the user could go on: an unattended run stops it and goes on
   // with its exit chain.
   void endUnattendedListIfHalted();

@@ -1,6 +1,8 @@
 // The command line applied through the main window: each operation ParseCommandLine needs is
 // the window's own handler or control, as a click would run it.
 
+#include <functional>
+
 #include "msgcenter/adapter_chooser.h"
 #include "msgcenter/error_window.h"
 #include "msgcenter/main_window.h"
@@ -13,8 +15,9 @@ namespace {
 
 class MainWindowCommandLine : public CommandLineWindow {
  public:
-  MainWindowCommandLine(TForm1& window, ProgramWindows& windows)
-      : window_(window), windows_(windows) {}
+  MainWindowCommandLine(TForm1& window, ProgramWindows& windows,
+                        std::function<void()> endRunWithoutLink)
+      : window_(window), windows_(windows), endRunWithoutLink_(std::move(endRunWithoutLink)) {}
 
   adapters::AdapterModel SelectedModel() const override { return window_.SelectedModel(); }
   void selectModel(adapters::AdapterModel model) override { window_.selectModel(model); }
@@ -43,6 +46,7 @@ class MainWindowCommandLine : public CommandLineWindow {
   void saveList() override { window_.MenuFileSaveListClick(); }
   void openLink() override { window_.OpenLinkBtn.click(); }
   void startTimer1() override { window_.Timer1.setEnabled(true); }
+  void endRunWithoutLink() override { endRunWithoutLink_(); }
 
  private:
   ui::TCheckBox& optionBox(OptionBox box) {
@@ -69,12 +73,13 @@ class MainWindowCommandLine : public CommandLineWindow {
 
   TForm1& window_;
   ProgramWindows& windows_;
+  std::function<void()> endRunWithoutLink_;
 };
 
 }  // namespace
 
 void TForm1::applyCommandLine() {
-  MainWindowCommandLine commandLine(*this, windows_);
+  MainWindowCommandLine commandLine(*this, windows_, [this] { endRunWithoutLink(); });
   ParseCommandLine(arguments_, commandLine, State);
 }
 

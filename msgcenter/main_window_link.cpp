@@ -190,6 +190,14 @@ void TForm1::loseLink(const adapters::WarningReport& warning) {
   endUnattendedRunAfterLinkLoss();
 }
 
+void TForm1::endRunWithoutLink() {
+  if (State.AutoExitMode) {
+    endUnattendedRunAfterLinkLoss();
+  } else if (console_ != nullptr) {
+    scheduleStep(DeferredStep::AutoExitQuitPending);
+  }
+}
+
 void TForm1::endUnattendedRunAfterLinkLoss() {
   if (!State.AutoExitMode) {
     return;

@@ -374,6 +374,8 @@ class TMain : public ui::TForm, private shared::TimerWatchdogHost {
   void HandleResponseLine(const adapters::ResponseLine& line);
   // `asciiLine`: the reply that stands for the code, on an ASCII link.
   void handleEventCode(std::uint16_t code, std::string_view asciiLine = {});
+  // What ends an event: the rule's follow-up.
+  void carryOut(EventFollowUp followUp, std::string_view asciiLine);
   void showReceivedData(ReceivedForm form, std::string_view asciiLine);
 
   // What the link's steps ask of the window (adapters::LinkStepHost).
@@ -394,6 +396,13 @@ class TMain : public ui::TForm, private shared::TimerWatchdogHost {
       kAdapterEventMessage, adapters::WideEventCode::Dropped,
       [this](std::uint16_t code) { HandleAdapterEvent(code); }};
   bool frameLinkOpened_ = false;
+  // An ASCII transmit-then-receive is answered twice, once for each part. A failed transmit is
+  // reported at once, and the operation ends as that report says when the receive's reply has
+  // come (showing what it read): one outcome, as the library gives, and no reply of the
+  // operation left to be taken for the next one's.
+  enum class TransmitReceiveReplies { None, TransmitAwaited, ReceiveTrails };
+  TransmitReceiveReplies transmitReceiveReplies_ = TransmitReceiveReplies::None;
+  EventFollowUp failedTransmitFollowUp_ = EventFollowUp::None;
   shared::ModelButtons modelButtons_{{{adapters::AdapterModel::Vantor, &VantorButton},
                                       {adapters::AdapterModel::VarClk, &VarClkButton},
                                       {adapters::AdapterModel::VantorDU, &VantorDUButton},

@@ -43,8 +43,28 @@ void TMain::HandleResponseLine(const adapters::ResponseLine& line) {
   }
 }
 
+namespace {
+
+// The reports that answer a master transfer: its bus faults and its completions.
+bool answersMasterTransfer(std::uint16_t code) {
+  return code >= I2C_EV_ADAPTER_BUSY && code <= I2C_EV_MASTER_RX_COMPLETE;
+}
+
+}  // namespace
+
 void TMain::handleEventCode(std::uint16_t code, std::string_view asciiLine) {
   State.ResyncAttempt = 1;
+  if (transmitReceiveReplies_ == TransmitReceiveReplies::ReceiveTrails &&
+      answersMasterTransfer(code)) {
+    // The receive of a transmit-then-receive whose transmit failed: what it read is shown, and
+    // the transmit's fault ends the operation now that the adapter is done with it.
+    transmitReceiveReplies_ = TransmitReceiveReplies::None;
+    if (code == I2C_EV_MASTER_RX_COMPLETE) {
+      showReceivedData(ReceivedForm::Master, asciiLine);
+    }
+    carryOut(failedTransmitFollowUp_, asciiLine);
+    return;
+  }
   const bool generalCall =
       adapters::classifyLine(asciiLine) == adapters::ResponseToken::GeneralCallReceived;
   const EventRule rule = eventRule(code, State.LastOperation, generalCall);
@@ -58,7 +78,24 @@ void TMain::handleEventCode(std::uint16_t code, std::string_view asciiLine) {
   for (const std::string& text : rule.Lines) {
     AddEventLine(text);
   }
-  switch (rule.FollowUp) {
+  if (transmitReceiveReplies_ == TransmitReceiveReplies::TransmitAwaited &&
+      answersMasterTransfer(code)) {
+    const bool failed = code != I2C_EV_MASTER_TX_COMPLETE && code != I2C_EV_MASTER_RX_COMPLETE;
+    transmitReceiveReplies_ =
+        failed ? TransmitReceiveReplies::ReceiveTrails : TransmitReceiveReplies::None;
+    if (failed) {
+      // The adapter still answers the receive; the operation ends with that reply, and the
+      // watchdog waits for it as for any reply.
+      failedTransmitFollowUp_ = rule.FollowUp;
+      startWatchdog();
+      return;
+    }
+  }
+  carryOut(rule.FollowUp, asciiLine);
+}
+
+void TMain::carryOut(EventFollowUp followUp, std::string_view asciiLine) {
+  switch (followUp) {
     case EventFollowUp::None:
     case EventFollowUp::AwaitReceive:
       return;

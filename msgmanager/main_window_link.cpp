@@ -93,6 +93,7 @@ void TMain::CloseButtonClick() {
 }
 
 void TMain::TearDownLink() {
+  transmitReceiveReplies_ = TransmitReceiveReplies::None;  // no reply of the old link comes
   State.Link->runSteps(
       tearDownSteps(State.Model.value_or(adapters::AdapterModel::Vantor), State.Link->PortOpen()),
       *this);

@@ -73,6 +73,8 @@ void TMain::sendOperation(std::string_view pendingOperation, const std::string& 
                           const std::function<std::uint32_t()>& libraryCall, ui::TShape& frame) {
   if (State.asciiLink()) {
     State.PendingOperation = std::string(pendingOperation);
+    transmitReceiveReplies_ = pendingOperation == "MTxRx" ? TransmitReceiveReplies::TransmitAwaited
+                                                          : TransmitReceiveReplies::None;
     if (writeToAdapter(asciiCommand)) {
       operationSent();
     }

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/loop.h"
 #include "platform/serial_port.h"
+#include "platform/testing/case_name.h"
 #include "platform/testing/leak_guard.h"
 #include "platform/testing/port_folder.h"
 #include "sim/testing/sim_process.h"
@@ -106,16 +107,30 @@ TEST_F(SimulatorSession, DiscoverOpenResetAndOpenTheLink) {
   reader.reset();
 }
 
-TEST_F(SimulatorSession, UsbAdapterIsFoundWithItsSerialNumber) {
-  startSimulator({.model = "lx", .port = 12, .options = {"--serial", "LXSIM0012"}});
+// Ports 1 to 9 are listed with a leading blank, so that they sort before 10 and up.
+struct UsbCase {
+  std::string name;
+  int port;
+  std::string entry;
+};
+
+class UsbAdapter : public SimulatorSession, public ::testing::WithParamInterface<UsbCase> {};
+
+TEST_P(UsbAdapter, IsFoundWithItsSerialNumber) {
+  startSimulator({.model = "lx", .port = GetParam().port, .options = {"--serial", "LXSIM0012"}});
   ports.addPty(3);  // a plain port beside it
 
   const std::vector<FoundPort> found = searchPorts(AdapterModel::VantorLX);
   ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0].Port, 12);
-  EXPECT_EQ(found[0].EntryText, "12");
+  EXPECT_EQ(found[0].Port, GetParam().port);
+  EXPECT_EQ(found[0].EntryText, GetParam().entry);
   EXPECT_EQ(found[0].SerialNumber, "LXSIM0012");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ports, UsbAdapter,
+                         ::testing::Values(UsbCase{"Nine", 9, " 9"}, UsbCase{"Ten", 10, "10"},
+                                           UsbCase{"Twelve", 12, "12"}),
+                         platform::testing::caseName);
 
 }  // namespace
 }  // namespace adapters

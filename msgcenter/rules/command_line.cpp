@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "adapters/port_search.h"
 #include "adapters/var_clock.h"
@@ -59,6 +60,9 @@ struct Parse {
   CommandLineWindow& window;
   ProgramState& state;
   bool& modelGiven;
+  // AUTOOPEN is among the arguments: the port arguments are kept for the check after the last.
+  bool autoOpen;
+  std::vector<std::string>& namedPorts;
 
   void reportError(std::string text) const {
     state.ErrorText = std::move(text);
@@ -94,10 +98,10 @@ void checkOptionBox(const Parse& parse) {
   parse.window.checkOptionBox(box);
 }
 
-// USB ports 1 to 9 are listed with a leading blank (" 5") so that they sort before "12"; the
-// user still types COM5. "None" and the closing " " are not ports and match nothing.
-void selectPort(const Parse& parse) {
-  const std::vector<std::string> entries = parse.window.PortEntries();
+// The port list entry a port argument (in upper case) names. USB ports 1 to 9 are listed with a
+// leading blank (" 5") so that they sort before "12"; the user still types COM5. "None" and the
+// closing " " are not ports and match nothing.
+std::optional<int> portEntryOf(const std::vector<std::string>& entries, std::string_view upper) {
   for (std::size_t index = 0; index < entries.size(); ++index) {
     const std::string& entry = entries[index];
     if (adapters::portNumberOfEntry(entry) == 0) {
@@ -105,12 +109,44 @@ void selectPort(const Parse& parse) {
     }
     const std::string_view number =
         std::string_view(entry).substr(std::min(entry.find_first_not_of(' '), entry.size()));
-    if (parse.upper == "COM" + upperCase(number)) {
-      parse.window.selectPortEntry(static_cast<int>(index));
-      return;
+    if (upper == "COM" + upperCase(number)) {
+      return static_cast<int>(index);
     }
   }
+  return std::nullopt;
+}
+
+void selectPort(const Parse& parse) {
+  if (parse.autoOpen) {
+    parse.namedPorts.push_back(parse.argument);
+    return;
+  }
+  if (const std::optional<int> index = portEntryOf(parse.window.PortEntries(), parse.upper)) {
+    parse.window.selectPortEntry(*index);
+    return;
+  }
   parse.reportError("Error: ComPort \"" + parse.argument + "\" NOT Found, Ignored");
+}
+
+// Opening the first port listed instead of a missing one would send the list to whatever
+// adapter sits there, and report success. False, with the error window shown, when a port named
+// is not in the list; otherwise the last one named is selected.
+bool selectNamedPort(const std::vector<std::string>& namedPorts, CommandLineWindow& window,
+                     ProgramState& state) {
+  const std::vector<std::string> entries = window.PortEntries();
+  std::optional<int> last;
+  for (const std::string& argument : namedPorts) {
+    last = portEntryOf(entries, upperCase(argument));
+    if (!last) {
+      state.ErrorText = "Error: ComPort \"" + argument + "\" NOT Found, Link Not Opened";
+      window.showErrorWindow();
+      return false;
+    }
+  }
+  if (last) {
+    window.selectPortEntry(*last);
+  }
+  return true;
 }
 
 // The decimal number between "VCLOCK=" and "HZ"; anything else counts as 0. A number too large
@@ -255,11 +291,16 @@ void ParseCommandLine(std::span<const std::string> arguments, CommandLineWindow&
   state.NextStep = DeferredStep::None;
   state.AutoLoadFileName.clear();
   bool modelGiven = false;
+  // No row above AUTOOPEN's can take its text, so it is known before the first argument.
+  const bool autoOpen = std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) {
+    return upperCase(a) == "AUTOOPEN";
+  });
+  std::vector<std::string> namedPorts;
   window.selectModel(AdapterModel::Vantor);
 
   for (const std::string& argument : arguments) {
     const std::string upper = upperCase(argument);
-    const Parse parse{argument, upper, window, state, modelGiven};
+    const Parse parse{argument, upper, window, state, modelGiven, autoOpen, namedPorts};
     const auto row =
         std::find_if(kKeywordTable.begin(), kKeywordTable.end(), [&](const KeywordRow& r) {
           return keywordMatches(r, upper) && r.condition(window.SelectedModel());
@@ -279,7 +320,13 @@ void ParseCommandLine(std::span<const std::string> arguments, CommandLineWindow&
     state.AutoLoadFileName.clear();
   }
   if (state.AutoOpenPending) {
-    window.openLink();  // the link events carry the chain on
+    if (selectNamedPort(namedPorts, window, state)) {
+      window.openLink();  // the link events carry the chain on
+    } else {
+      state.NextStep = DeferredStep::None;  // nothing of AUTOSEND is left to do
+      state.RunReports.note(RunReport::LinkLost);
+      window.endRunWithoutLink();
+    }
     return;
   }
   if (!state.AutoSaveFileName.empty()) {

@@ -60,12 +60,22 @@ class CommandLineWindow {
   virtual void saveList() = 0;
   virtual void openLink() = 0;
   virtual void startTimer1() = 0;
+
+  // The link AUTOOPEN asked for is not opened: a run without a user (AUTOEXIT, or no window)
+  // ends as one whose link could not be opened; a window stays for its user.
+  virtual void endRunWithoutLink() = 0;
 };
 
 // Runs once, when the main window is first shown: selects Vantor, applies the arguments in
 // order (every rejected one sets the error text and shows the error window, then parsing goes
 // on), shows the chooser when no model was named, and starts the unattended run: load, then
 // either open the link (the link events carry on) or save and exit at the next tick.
+//
+// With AUTOOPEN the link opens on the port the arguments name and on no other: the ports are
+// looked up once every argument is applied (a later model argument lists its own ports), the
+// last one named is opened, and one that is not in the list (no such port, or a port another
+// program holds) ends the run before any port is opened, with the error window naming it.
+// Without a port argument the first port listed is opened, as without AUTOOPEN.
 void ParseCommandLine(std::span<const std::string> arguments, CommandLineWindow& window,
                       ProgramState& state);
 

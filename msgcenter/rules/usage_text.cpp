@@ -16,7 +16,8 @@ Adapter model (without one, the adapter chooser is shown; Vantor is preselected)
   DORRIT
 Port:
   COMn            the port numbered n in the port list (every argument that
-                  begins with "COM" is taken as a port)
+                  begins with "COM" is taken as a port); with AUTOOPEN the link
+                  opens on this port or not at all
 Serial rate:
   BAUD19200       any model
   BAUD57600       Vantor/QX, Vantor/LX, Vantor/KX, Dorrit
@@ -37,7 +38,8 @@ Unattended runs:
   AUTOLOAD=<file> load this message list at start; an argument that contains
                   ".iml" (and does not begin with "COM") is loaded the same way
   AUTOSAVE=<file> save the list, with the data read from slaves, before exit
-  AUTOOPEN        open the link
+  AUTOOPEN        open the link, on the port named if one is: a port that is
+                  not in the list ends the run with 2 before any port is opened
   AUTOSEND        send the list once the link is open
   AUTOEXIT        exit when the list has been sent; without AUTOOPEN, exit
                   right after loading and saving
@@ -50,8 +52,8 @@ would wait for a user is stopped, and the list is still saved):
   1  the list ran, but at least one message ended in an error report (a bus
      fault, a message refused or not sent, an adapter still busy after 100
      resends, nothing to send), or the list file could not be loaded or saved
-  2  the link could not be opened or was lost (no adapter at the port, a
-     silent adapter, the link closed by a fault)
+  2  the link could not be opened or was lost (no adapter at the port, a port
+     named that is not there, a silent adapter, the link closed by a fault)
 
 Environment:
   VANTOR_UI=headless  run without windows: message boxes and error windows go

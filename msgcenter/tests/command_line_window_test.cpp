@@ -155,6 +155,73 @@ INSTANTIATE_TEST_SUITE_P(
                                {"Error: ComPort \"COMMENT\" NOT Found, Ignored"}}),
     platform::testing::caseName);
 
+// With AUTOOPEN the link opens on the port named and on no other. Adapters on ports 3 and 5,
+// none on 9: a run that names COM9 opens nothing and writes to neither; without a user it ends
+// with 2 at the next tick, a window without AUTOEXIT stays with the link closed.
+struct AutoOpenPortCase {
+  const char* name;
+  Strings arguments;
+  bool window;     // false: without a window, as with VANTOR_UI=headless
+  int openedPort;  // 0: none
+  int exitStatus;  // -1: the program goes on
+};
+
+class AutoOpenPort : public CommandLineTest,
+                     public ::testing::WithParamInterface<AutoOpenPortCase> {
+ protected:
+  std::ostringstream console;
+};
+
+TEST_P(AutoOpenPort, OpensOnlyTheNamedPort) {
+  const AutoOpenPortCase& c = GetParam();
+  addPort(3);
+  addPort(5);
+  const bool missing = c.openedPort == 0;
+  collectErrors(missing ? 1 : 0);
+  windows_.emplace(c.arguments);
+  if (!c.window) {
+    form().runUnattended(console);
+  }
+  form().show();
+  clock().advance(100);
+  if (missing) {
+    EXPECT_EQ(errors, (Strings{"Error: ComPort \"COM9\" NOT Found, Link Not Opened"}));
+    EXPECT_TRUE(form().OpenLinkBtn.Enabled()) << "no open was begun";
+  }
+  for (const auto& port : memoryPorts_) {
+    const bool opened = port->portNumber() == c.openedPort;
+    EXPECT_EQ(!port->read().empty(), opened) << "COM" << port->portNumber();
+  }
+  EXPECT_EQ(ui::Application().Terminated(), c.exitStatus >= 0);
+  if (c.exitStatus >= 0) {
+    EXPECT_EQ(ui::Application().ExitCode(), c.exitStatus);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ports, AutoOpenPort,
+    ::testing::Values(
+        AutoOpenPortCase{"AsciiUnattended",
+                         {"VANTOR/QX", "COM9", "AUTOOPEN", "AUTOSEND", "AUTOEXIT"},
+                         false,
+                         0,
+                         2},
+        AutoOpenPortCase{
+            "FrameUnattended", {"VANTOR", "COM9", "AUTOOPEN", "AUTOSEND", "AUTOEXIT"}, false, 0, 2},
+        AutoOpenPortCase{
+            "WithoutAWindowOrAutoExit", {"VANTOR/QX", "COM9", "AUTOOPEN"}, false, 0, 2},
+        AutoOpenPortCase{
+            "WindowWithAutoExit", {"VANTOR", "COM9", "AUTOOPEN", "AUTOEXIT"}, true, 0, 2},
+        AutoOpenPortCase{"WindowWithoutAutoExitStays",
+                         {"VANTOR/QX", "COM9", "AUTOOPEN", "AUTOSEND"},
+                         true,
+                         0,
+                         -1},
+        // A model named after the port finds its own ports; the port named is still the one.
+        AutoOpenPortCase{"PortBeforeTheModel", {"COM5", "VANTOR/QX", "AUTOOPEN"}, true, 5, -1},
+        AutoOpenPortCase{"NoPortNamedOpensTheFirst", {"VANTOR/QX", "AUTOOPEN"}, true, 3, -1}),
+    platform::testing::caseName);
+
 TEST_F(CommandLineTest, AutoLoadAutoSaveAndAutoExitEndAtTheFirstTick) {
   const std::string list = writeFile(
       "old.iml", crlfLines({"Orrin I2C Message List File V1", "; written long ago",

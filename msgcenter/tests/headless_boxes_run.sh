@@ -2,9 +2,10 @@
 # The Message Center without a display and without an adapter, its standard output and standard
 # error into one file, as a script that keeps one log runs it:
 #   headless_boxes_run.sh MSGCENTER
-# The open of a port that is not there shows the command line's error window and a warning box
-# between status lines; each comes where it came in the run, whatever the console held back, and
-# the run ends by itself with 2 (the link could not be opened).
+# An argument the command line cannot apply shows the error window, and the open without any
+# port found shows a warning box between status lines; each comes where it came in the run,
+# whatever the console held back, and the run ends by itself with 2 (the link could not be
+# opened). A port named that is not there ends the run with its error window alone.
 set -euo pipefail
 msgcenter=$1
 work=$(mktemp -d)
@@ -13,7 +14,7 @@ mkdir "$work/ports"
 
 status=0
 VANTOR_UI=headless VANTOR_PORT_DIR="$work/ports" XDG_DATA_HOME="$work/data" timeout 30 \
-  "$msgcenter" VANTOR COM3 AUTOOPEN AUTOEXIT >"$work/log" 2>&1 || status=$?
+  "$msgcenter" VANTOR BAUD57600 AUTOOPEN AUTOEXIT >"$work/log" 2>&1 || status=$?
 if [ "$status" -ne 2 ]; then
   echo "msgcenter ended with $status, not 2" >&2
   cat "$work/log" >&2
@@ -25,7 +26,7 @@ cat >"$work/expected" <<'TEXT'
 <<Link Closed>>
 No Available ComPorts Detected, See Windows Device Manager
 [Vantor Message Center]
-Error: ComPort "COM3" NOT Found, Ignored
+Error: Command Line Argument "BAUD57600" Ignored
 [Warning] Link Open Not Accepted. Check Comm Port -> OK
 << Link Open Not Accepted. Check Comm Port >>
 TEXT

@@ -80,6 +80,7 @@ const std::string kNotResponding =
     "<< Vantor Not Responding. Check Comm Port, Power, Cables, Slave Device, Vantor Type... >>";
 const std::string kTimeOut =
     "<< TIME-OUT: Check I2C Pull-Ups, Slave Device, Comm Port, Power, Cables, Adapter Type... >>";
+const std::string kNoPortsFound = "No Available ComPorts Detected, See Windows Device Manager";
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, BatchRun,
@@ -114,15 +115,16 @@ INSTANTIATE_TEST_SUITE_P(
                 kWriteThenRead, 2, kNotResponding, kWriteThenRead},
         RunCase{"ASilentAsciiAdapterIsALostLink", "qx", "fault silence on", kAscii, kWriteThenRead,
                 2, kTimeOut, kWriteThenRead},
-        RunCase{"NoFrameAdapterAtThePort", "", "", kFrame, kWriteThenRead, 2,
-                "<< Link Open Not Accepted. Check Comm Port >>", kWriteThenRead},
-        RunCase{"NoAsciiAdapterAtThePort",
+        // The port named is not there: no port is opened, and the list is saved as loaded.
+        RunCase{"NoFramePortNamedSo", "", "", kFrame, kWriteThenRead, 2, kNoPortsFound,
+                kWriteThenRead},
+        RunCase{"NoAsciiPortNamedSo",
                 "",
                 "",
                 {"VANTOR/NX", "COM9"},
                 kWriteThenRead,
                 2,
-                kTimeOut,
+                kNoPortsFound,
                 kWriteThenRead}),
     platform::testing::caseName);
 

@@ -174,4 +174,12 @@ std::string SerialTraceCapture::text() const {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string SerialTraceCapture::newText() {
+  std::ifstream in(path_, std::ios::binary);
+  in.seekg(taken_);
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  taken_ += static_cast<std::streamoff>(text.size());
+  return text;
+}
+
 }  // namespace platform::testing

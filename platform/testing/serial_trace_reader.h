@@ -3,6 +3,7 @@
 // operation, result and details, and what the host wrote and received on a port, in the forms
 // the tests compare byte for byte. One reader for every room's tests.
 
+#include <ios>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,11 +53,15 @@ class SerialTraceCapture {
 
   // Everything traced so far.
   std::string text() const;
+  // What was traced since the last call (everything, the first time): a long run reads its trace
+  // as it grows, without reading it all again. The last line may still be incomplete.
+  std::string newText();
 
  private:
   TempDir folder_;
   std::string path_;
   std::optional<EnvGuard> trace_;
+  std::streamoff taken_ = 0;
 };
 
 }  // namespace platform::testing

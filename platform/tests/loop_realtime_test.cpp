@@ -110,6 +110,25 @@ TEST_F(RealLoopTest, RunUntilWakesForItsTimerOnly) {
   EXPECT_EQ(looksAtTicks, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
+// The idle handler's own time counts against the wait it comes before: a handler that takes the
+// whole wait ends it, it does not add a wait of the full length after it.
+TEST_F(RealLoopTest, AWaitEndsAtItsEndWhenTheIdleHandlerTakesTime) {
+  int idles = 0;
+  loop.setIdleHandler([&] {
+    ++idles;
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  });
+  const auto started = Clock::now();
+  EXPECT_FALSE(loop.runUntil([] { return false; }, 500));
+  const Millis waited = since(started);
+  loop.setIdleHandler({});
+  EXPECT_EQ(idles, 1);
+  EXPECT_GE(waited, 800);
+  // 1300 ms when the wait's length is counted from before the handler; a loaded machine may add
+  // some, never that much.
+  EXPECT_LT(waited, 1200);
+}
+
 TEST_F(RealLoopTest, SleepAndNowUseTheMonotonicClock) {
   EXPECT_FALSE(virtualClockActive());
   const Millis before = now();

@@ -75,6 +75,20 @@ TEST_F(LoopTimerTest, OnePassUsesTheTimeReadAtItsStart) {
   loop.killTimer(later);
 }
 
+// A pass that comes late finds several timers due: they run by their deadlines, not in the
+// order they were started.
+TEST_F(LoopTimerTest, OnePassRunsItsDueTimersInDeadlineOrder) {
+  const TimerId late = start(30, "late");
+  const TimerId early = start(10, "early");
+  const TimerId middle = start(20, "middle");
+  sleep(40);
+  loop.processPending();
+  EXPECT_EQ(trace, (Trace{{"early", 40}, {"middle", 40}, {"late", 40}}));
+  for (TimerId id : {late, early, middle}) {
+    loop.killTimer(id);
+  }
+}
+
 TEST_F(LoopTimerTest, TimerKilledByAnEarlierCallbackOfThePassDoesNotRun) {
   TimerId victim = 0;
   TimerId started = 0;

@@ -23,6 +23,15 @@ def test_writes_and_reads_back_the_eeprom(opened, model):
 
 
 @MODELS
+def test_a_read_without_a_stop_holds_the_bus_for_the_next(opened, model):
+    sim, bus = opened(model)
+    assert sim.command("eeprom 30 41 42 43") == "ok eeprom 30 3"
+    bus.write(EEPROM, b"\x30")
+    assert bus.read(EEPROM, 2, stop=False) == b"AB"
+    assert bus.read(EEPROM, 1) == b"C"
+
+
+@MODELS
 def test_a_transfer_returns_the_bytes_of_each_read(opened, model):
     sim, bus = opened(model)
     assert sim.command("eeprom 20 41 42 43") == "ok eeprom 20 3"
@@ -58,6 +67,19 @@ def test_bus_faults_raise_their_exceptions(opened, model, fault, exception, erro
     assert type(raised.value) is exception
     assert raised.value.errno == error_number
     assert str(raised.value).endswith(f"(code {raised.value.code})")
+
+
+@MODELS
+def test_an_adapter_still_busy_after_the_resends_is_a_bus_fault(opened, model):
+    sim, bus = opened(model)
+    assert sim.command("fault busy on") == "ok fault busy on"
+    with pytest.raises(vantor.AdapterBusy) as raised:
+        bus.write(EEPROM, b"\x00")
+    assert raised.value.code == 275
+    assert "still busy after 20 resends" in raised.value.detail
+    assert isinstance(raised.value, vantor.BusFault)
+    assert sim.command("fault busy off") == "ok fault busy off"
+    bus.write(EEPROM, b"\x00")  # the link stays open
 
 
 @MODELS

@@ -38,6 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"PortBeyond99",
                   {"detect", "--model", "qx", "--port", "100"},
                   "--port needs a port number 1 to 99"},
+        UsageCase{"PortZero",
+                  {"detect", "--model", "qx", "--port", "COM0"},
+                  "--port needs a port number 1 to 99"},
         UsageCase{"UnknownOption",
                   {"transfer", "--model", "qx", "--port", "3", "--speed", "r1@0x50"},
                   "transfer: unknown option \"--speed\""},
@@ -117,6 +120,28 @@ TEST(CommandLine, TakesTheLinksOptions) {
   EXPECT_TRUE(line.Trace);
   ASSERT_EQ(line.Messages.size(), 1u);
 }
+
+// Both ends of the port numbers, in both forms.
+struct PortCase {
+  std::string name;
+  std::string text;
+  int port;
+};
+
+class PortOption : public ::testing::TestWithParam<PortCase> {};
+
+TEST_P(PortOption, TakesEveryPortNumber) {
+  const ParsedCommandLine parsed =
+      parseCommandLine(Words{"detect", "--model", "qx", "--port", GetParam().text});
+  ASSERT_EQ(parsed.Error, "");
+  EXPECT_EQ(parsed.Line.Link.Port, GetParam().port);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, PortOption,
+                         ::testing::Values(PortCase{"First", "1", 1}, PortCase{"Last", "99", 99},
+                                           PortCase{"LastAsCom", "COM99", 99},
+                                           PortCase{"InLowerCase", "com5", 5}),
+                         platform::testing::caseName);
 
 struct FormCase {
   std::string name;

@@ -66,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxCase{"FirstMessageWithoutAddress", {"r1"}, {}, "needs an address"},
         SyntaxCase{
             "EightBitAddress", {"w1@0xa0", "0x00"}, {}, "the 8-bit address 0xa0 is 0x50 here"},
+        SyntaxCase{"TopOfTheSevenBitRange", {"r1@0x7f"}, {r(0x7F, 1)}, ""},
+        SyntaxCase{"GeneralCallAddress", {"w1@0", "0x06"}, {w(0x00, {0x06})}, ""},
+        SyntaxCase{
+            "JustAboveTheSevenBitRange", {"r1@0x80"}, {}, "the 8-bit address 0x80 is 0x40 here"},
         SyntaxCase{"ByteTooLarge", {"w1@0x50", "0x100"}, {}, "\"0x100\" is not a byte"},
         SyntaxCase{"PseudoRandomData", {"w2@0x50", "0x01p"}, {}, "pseudo-random"},
         SyntaxCase{"LengthTooLarge", {"w70000@0x50"}, {}, "the length is a number"}),

@@ -171,6 +171,37 @@ TEST_P(VantorSimTest, ASilentAdapterExits2) {
   EXPECT_EQ(std::count(silent.errors.begin(), silent.errors.end(), '\n'), 1) << silent.errors;
 }
 
+// A bus fault, here the adapter still busy after every resend, is 1; the link stays usable.
+TEST_P(VantorSimTest, AnAdapterThatStaysBusyExits1) {
+  ASSERT_EQ(sim_.command("fault busy on"), "ok fault busy on");
+  const ProgramRun busy = run("transfer", {"w1@0x50", "0x00"});
+  EXPECT_EQ(busy.status, 1);
+  EXPECT_EQ(busy.errors,
+            "vantor: w1@0x50: the adapter was still busy after 20 resends (code 275)\n");
+  ASSERT_EQ(sim_.command("fault busy off"), "ok fault busy off");
+  EXPECT_EQ(run("transfer", {"w1@0x50", "0x00"}).status, 0);
+}
+
+// An adapter unplugged while the slave waits, here the simulator ended: a lost link, not a
+// normal end.
+TEST_P(VantorSimTest, SlaveExits2WhenTheLinkIsLost) {
+  platform::testing::ChildProcess slave;
+  ASSERT_TRUE(
+      slave.spawn(VANTOR_PROGRAM, linkArguments("slave", GetParam().model, {"--address", "0x41"})))
+      << slave.failure();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (slave.errors().find("listening") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(milliseconds(20));
+  }
+  ASSERT_NE(slave.errors().find("vantor: listening"), std::string::npos) << slave.errors();
+  ASSERT_EQ(sim_.stop(), 0);
+  EXPECT_EQ(slave.exitCode(kRunWait), 2) << slave.errors();
+  const std::string lost = slave.errors().substr(slave.errors().find('\n') + 1);
+  EXPECT_NE(lost.find("COM3"), std::string::npos) << lost;
+  EXPECT_EQ(std::count(lost.begin(), lost.end(), '\n'), 1) << lost;
+}
+
 TEST_P(VantorSimTest, SlaveAnswersReadsAndPrintsWritesUntilInterrupted) {
   platform::testing::ChildProcess slave;
   ASSERT_TRUE(slave.spawn(

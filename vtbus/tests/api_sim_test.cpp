@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/pty.h"
 #include "platform/testing/case_name.h"
 #include "platform/testing/leak_guard.h"
 #include "platform/testing/port_folder.h"
+#include "platform/testing/serial_trace_reader.h"
 #include "sim/testing/sim_process.h"
 #include "vtbus/vtbus.h"
 
@@ -101,11 +104,37 @@ TEST_P(BusSimTest, BusFaultsEndTheCallAndABusyAdapterIsAskedAgain) {
   } faults[] = {{"arbitration", VTBUS_ERR_ARBITRATION_LOST},
                 {"bus-error", VTBUS_ERR_BUS_ERROR},
                 {"timeout", VTBUS_ERR_BUS_TIMEOUT},
+                {"nack", VTBUS_ERR_NOT_ACKNOWLEDGED},
                 {"busy", VTBUS_OK}};
   for (const auto& fault : faults) {
     ASSERT_EQ(sim_.command(std::string("fault ") + fault.fault + " once").rfind("ok", 0), 0u);
     EXPECT_EQ(write(kEeprom, {0x00}), fault.code) << fault.fault << ": " << VTBusLastError();
+    // A fault of the bus leaves the link open: the caller may go on.
+    EXPECT_EQ(VTBusCodeClass(fault.code), fault.code == VTBUS_OK ? VTBUS_CLASS_OK : VTBUS_CLASS_BUS)
+        << fault.fault;
   }
+}
+
+// Busy is asked again 20 times, no more, and is then a fault of the bus: the link stays open.
+TEST_P(BusSimTest, AnAdapterStillBusyAfterTheResendsIsABusFault) {
+  platform::testing::SerialTraceCapture trace;  // before the port opens, which keeps its trace
+  open();
+  ASSERT_EQ(sim_.command("fault busy on"), "ok fault busy on");
+  EXPECT_EQ(write(kEeprom, {0x00}), VTBUS_ERR_ADAPTER_BUSY);
+  EXPECT_NE(std::string(VTBusLastError()).find("still busy after 20 resends"), std::string::npos)
+      << VTBusLastError();
+  EXPECT_EQ(VTBusCodeClass(VTBUS_ERR_ADAPTER_BUSY), VTBUS_CLASS_BUS);
+  const bool frames = GetParam().model == "vantor";
+  const std::string wire = frames ? platform::testing::hostFrames(trace.text(), kPort)
+                                  : platform::testing::hostWireText(trace.text(), kPort);
+  const std::string sent = frames ? "[11 A1 00]" : R"(/DA0\r/T~00\r)";
+  std::size_t sends = 0;
+  for (std::size_t at = wire.find(sent); at != std::string::npos; at = wire.find(sent, at + 1)) {
+    ++sends;
+  }
+  EXPECT_EQ(sends, 21u) << wire;
+  ASSERT_EQ(sim_.command("fault busy off"), "ok fault busy off");
+  EXPECT_EQ(write(kEeprom, {0x00}), VTBUS_OK) << VTBusLastError();
 }
 
 TEST_P(BusSimTest, TheSlaveSideReportsWritesAndAnswersReads) {
@@ -183,6 +212,54 @@ TEST_F(BusOpenTest, AMissingPortIsNamedWithTheSystemsReason) {
     EXPECT_NE(text.find("COM9"), std::string::npos) << text;
     EXPECT_NE(text.find("No such file or directory"), std::string::npos) << text;
   }
+}
+
+// An adapter that answers a read with more bytes than were asked for (here played on the port
+// by the test): the call fails, and nothing lands beyond the caller's buffer.
+TEST_F(BusOpenTest, AReplyLongerThanTheReadIsRefused) {
+  platform::PseudoTerminal& adapter = ports_.addPty(3);
+  ASSERT_TRUE(adapter.holdSlaveOpen().ok());
+  std::atomic<bool> done{false};
+  std::thread playing([&adapter, &done] {
+    std::string heard;
+    int resets = 0;
+    const auto answer = [&adapter](const std::string& reply) {
+      adapter.write(std::vector<std::uint8_t>(reply.begin(), reply.end()));
+    };
+    while (!done) {
+      for (const std::uint8_t byte : adapter.read(20)) {
+        if (byte == 0x12) {
+          if (++resets == 9) {  // the third reset of the handshake
+            answer("*");
+          }
+          continue;
+        }
+        heard.push_back(static_cast<char>(byte));
+        if (byte != '\r') {
+          continue;
+        }
+        if (heard == "/O\r") {
+          answer("/OCC\r");
+        } else if (heard == "/R2\r") {
+          answer("/MRC 01 02 03\r");
+        } else if (heard == "/C\r") {
+          answer("/CCC\r");
+        }
+        heard.clear();
+      }
+    }
+  });
+  VTBus* bus = nullptr;
+  ASSERT_EQ(VTBusOpen("nx", 3, nullptr, &bus), VTBUS_OK) << VTBusLastError();
+  Bytes read = {0xEE, 0xEE, 0xEE, 0xEE};
+  EXPECT_EQ(VTBusRead(bus, kEeprom, read.data(), 2, 0), VTBUS_ERR_SHORT_REPLY);
+  EXPECT_NE(std::string(VTBusLastError()).find("returned 3 bytes"), std::string::npos)
+      << VTBusLastError();
+  EXPECT_EQ(read[2], 0xEE);
+  EXPECT_EQ(read[3], 0xEE);
+  EXPECT_EQ(VTBusClose(bus), VTBUS_OK);
+  done = true;
+  playing.join();
 }
 
 TEST_F(BusOpenTest, TheLinkLibraryHasOneLinkPerProcess) {

@@ -65,6 +65,7 @@ struct FrameCase {
   int code;                      // 0: planned as `calls`
   std::vector<FrameCall> calls;  // address in the 8-bit form the library takes
   HeldBus heldAfter;
+  std::string reason = "";  // a part of a refusal's text that says why
 };
 
 class FramePlanTest : public ::testing::TestWithParam<FrameCase> {};
@@ -77,6 +78,7 @@ TEST_P(FramePlanTest, PlansTheLibraryCallsOrRefuses) {
   ASSERT_EQ(outcome.Code, row.code) << outcome.Text;
   if (row.code != 0) {
     EXPECT_FALSE(outcome.Text.empty());
+    EXPECT_NE(outcome.Text.find(row.reason), std::string::npos) << outcome.Text;
     return;
   }
   EXPECT_EQ(plan.Calls, row.calls);
@@ -226,6 +228,16 @@ INSTANTIATE_TEST_SUITE_P(
                   VTBUS_ERR_UNSUPPORTED,
                   {},
                   {}},
+        // The library's transmit-then-receive always Nacks the last byte it reads.
+        FrameCase{"TransmitReceiveLeftOpen",
+                  {w(0x50, 1), r(0x50, 2)},
+                  kHoldOpen,
+                  kFree,
+                  kV2,
+                  VTBUS_ERR_UNSUPPORTED,
+                  {},
+                  {},
+                  "the read of a transmit-then-receive always ends with a Nack"},
         FrameCase{"TransmitReceiveOnOldFirmware",
                   {w(0x50, 1), r(0x50, 1)},
                   kStop,

@@ -1,6 +1,7 @@
 // Command lines come from scripts and users: any arguments (split here at NUL bytes) must be
-// parsed to the end, keep the variable clock's control value in range, and only ever select a
-// port entry that is a port.
+// parsed to the end, keep the variable clock's control value in range, only ever select a port
+// entry that is a port, and with AUTOOPEN either open the link or end the run for a port that is
+// not there, never both.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,8 +37,15 @@ class Window final : public msgcenter::CommandLineWindow {
   void showAdapterChooser() override {}
   void openList() override { check(!state_.AutoLoadFileName.empty()); }
   void saveList() override { check(!state_.AutoSaveFileName.empty()); }
-  void openLink() override {}
+  void openLink() override { opened = true; }
   void startTimer1() override {}
+  void endRunWithoutLink() override {
+    check(state_.ErrorText.starts_with("Error: ComPort \""));
+    ended = true;
+  }
+
+  bool opened = false;
+  bool ended = false;
 
  private:
   msgcenter::ProgramState& state_;
@@ -61,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   msgcenter::ParseCommandLine(arguments, window, state);
   check(state.VarClockControl >= 0 && state.VarClockControl <= 254);
   check(state.AutoLoadFileName.empty());
+  check(!(window.opened && window.ended));
+  check(window.opened || window.ended || !state.AutoOpenPending);
   msgcenter::asksForUsage(arguments);
   return 0;
 }

@@ -70,6 +70,7 @@ class FakeWindow final : public CommandLineWindow {
   void saveList() override { log.push_back("save list " + state_.AutoSaveFileName); }
   void openLink() override { log.push_back("open link"); }
   void startTimer1() override { log.push_back("start Timer1"); }
+  void endRunWithoutLink() override { log.push_back("end run without link"); }
 
   std::vector<std::string> ports = {"1", "3", "12", " "};
   std::vector<std::string> log;
@@ -336,12 +337,85 @@ TEST(CommandLine, AutoOpenLeavesSendSaveAndExitToTheLinkEvents) {
   ParseRun run;
   EXPECT_THAT(run.parse({"VANTOR", "COM3", "AUTOLOAD=list.iml", "AUTOOPEN", "AUTOSEND",
                          "AUTOSAVE=out.iml", "AUTOEXIT"}),
-              ElementsAreArray({"model Vantor", "port 3", "open list list.iml", "open link"}));
+              ElementsAreArray({"model Vantor", "open list list.iml", "port 3", "open link"}));
   EXPECT_TRUE(run.state.AutoOpenPending);
   EXPECT_EQ(run.state.NextStep, DeferredStep::AutoSendPending);
   EXPECT_TRUE(run.state.AutoExitMode);
   EXPECT_EQ(run.state.AutoSaveFileName, "out.iml") << "saved at the end of the list";
 }
+
+// A run that opens the link by itself opens the port it was given or none: the ports are looked
+// up after the last argument, in the list of the model chosen by then.
+struct AutoOpenCase {
+  std::string name;
+  std::vector<std::string> entries;
+  std::vector<std::string> arguments;
+  std::vector<std::string> calls;  // after the start-up selection of Vantor
+};
+
+class AutoOpenPort : public ::testing::TestWithParam<AutoOpenCase> {};
+
+TEST_P(AutoOpenPort, OpensTheNamedPortOrEndsTheRunBeforeAnyPortIsOpened) {
+  ParseRun run(GetParam().entries);
+  EXPECT_THAT(run.parse(GetParam().arguments), ElementsAreArray(GetParam().calls));
+  const bool ended = run.window.log.back() == "end run without link";
+  EXPECT_EQ(run.state.RunReports.ExitStatus(), ended ? kExitLinkLost : kExitCompleted);
+  if (ended) {
+    EXPECT_EQ(run.state.NextStep, DeferredStep::None) << "nothing of AUTOSEND is left to do";
+  }
+}
+
+std::string notFoundLinkNotOpened(const std::string& argument) {
+  return "error Error: ComPort \"" + argument + "\" NOT Found, Link Not Opened";
+}
+
+const std::vector<std::string> kListedPorts = {"1", "3", "12", " "};
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, AutoOpenPort,
+    ::testing::Values(
+        AutoOpenCase{"NamedPortIsOpened",
+                     kListedPorts,
+                     {"VANTOR", "COM3", "AUTOOPEN"},
+                     {"model Vantor", "port 3", "open link"}},
+        AutoOpenCase{"MissingPortEndsTheRunAfterTheListIsLoaded",
+                     kListedPorts,
+                     {"VANTOR/QX", "COM9", "AUTOLOAD=list.iml", "AUTOOPEN", "AUTOSEND",
+                      "AUTOSAVE=out.iml", "AUTOEXIT"},
+                     {"model VantorQX", "open list list.iml", notFoundLinkNotOpened("COM9"),
+                      "end run without link"}},
+        AutoOpenCase{"AutoOpenBeforeTheMissingPort",
+                     kListedPorts,
+                     {"AUTOOPEN", "VANTOR", "com9"},
+                     {"model Vantor", notFoundLinkNotOpened("com9"), "end run without link"}},
+        AutoOpenCase{"PortBeforeTheModel",
+                     kListedPorts,
+                     {"COM12", "VANTOR/QX", "AUTOOPEN"},
+                     {"model VantorQX", "port 12", "open link"}},
+        AutoOpenCase{"TheLastPortNamedIsOpened",
+                     kListedPorts,
+                     {"VANTOR", "COM3", "COM12", "AUTOOPEN"},
+                     {"model Vantor", "port 12", "open link"}},
+        AutoOpenCase{"AnyPortNamedMissingEndsTheRun",
+                     kListedPorts,
+                     {"VANTOR", "COM9", "COM3", "AUTOOPEN"},
+                     {"model Vantor", notFoundLinkNotOpened("COM9"), "end run without link"}},
+        AutoOpenCase{"UsbPortBelowTen",
+                     {" 5", "12", " "},
+                     {"DORRIT", "COM5", "AUTOOPEN"},
+                     {"model Dorrit", "port  5", "open link"}},
+        AutoOpenCase{"NothingFound",
+                     {"None", " "},
+                     {"VANTOR", "COM3", "AUTOOPEN"},
+                     {"model Vantor", notFoundLinkNotOpened("COM3"), "end run without link"}},
+        AutoOpenCase{"AWordBeginningWithComIsAPortToo",
+                     kListedPorts,
+                     {"VANTOR", "COMMENT", "AUTOOPEN"},
+                     {"model Vantor", notFoundLinkNotOpened("COMMENT"), "end run without link"}},
+        // Without a port argument the first port listed is opened, as the window does.
+        AutoOpenCase{
+            "NoPortNamed", kListedPorts, {"VANTOR", "AUTOOPEN"}, {"model Vantor", "open link"}}),
+    platform::testing::caseName);
 
 TEST(CommandLine, FlagsOfAnEarlierRunAreClearedButNotTheOnesOnlyTheArgumentsSet) {
   ParseRun run;

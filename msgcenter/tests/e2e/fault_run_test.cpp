@@ -1,7 +1,7 @@
 // Unattended runs that meet the simulator's faults: each ends by itself, with the exit status
 // and the status lines the fault calls for. A list of a write with a pause of a second and a
 // read gives the test the pause to put the fault on the read; runs whose link never opens (a
-// silent adapter, a port that does not exist) need no list of their own.
+// silent adapter, a port named that is not there) need no list of their own.
 
 #include <algorithm>
 #include <string>
@@ -9,6 +9,8 @@
 
 #include "msgcenter/tests/e2e/e2e_fixture.h"
 #include "platform/testing/case_name.h"
+#include "platform/testing/serial_trace_reader.h"
+#include "platform/testing/temp_dir.h"
 
 namespace msgcenter::testing {
 namespace {
@@ -169,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultRunTest, ::testing::ValuesIn(kFaultCases),
 // lines and its warning on standard error.
 struct NoLinkCase {
   std::string name;
-  std::string simModel;  // "": no simulator, and the port named does not exist
+  std::string simModel;
   std::vector<std::string> words;
   std::vector<std::string> status;
   std::string box;
@@ -211,16 +213,6 @@ const NoLinkCase kNoLinkCases[] = {
                 "<< Vantor Not Responding. Check Comm Port, Power, Cables, Slave Device, Vantor "
                 "Type... >>"},
      .box = "Vantor Not Responding. Check Comm Port, Power, Cables, Slave Device, Vantor Type..."},
-    {.name = "qx_port_that_does_not_exist",
-     .simModel = "",
-     .words = {"VANTOR/QX", "COM7"},
-     .status = asciiGivingUp(),
-     .box = kTimeOutBox},
-    {.name = "vantor_port_that_does_not_exist",
-     .simModel = "",
-     .words = {"VANTOR", "COM7"},
-     .status = {"<< Link Open Not Accepted. Check Comm Port >>"},
-     .box = "Link Open Not Accepted. Check Comm Port"},
 };
 
 void PrintTo(const NoLinkCase& c, std::ostream* out) {
@@ -231,10 +223,8 @@ class NoLinkRunTest : public BatchRunFixture, public ::testing::TestWithParam<No
 
 TEST_P(NoLinkRunTest, EndsByItselfWithTwo) {
   const NoLinkCase& c = GetParam();
-  if (!c.simModel.empty()) {
-    ASSERT_TRUE(sim_.start({.model = c.simModel, .port = kPort})) << sim_.failure();
-    ASSERT_EQ(sim_.command("fault silence on").rfind("ok", 0), 0u);
-  }
+  ASSERT_TRUE(sim_.start({.model = c.simModel, .port = kPort})) << sim_.failure();
+  ASSERT_EQ(sim_.command("fault silence on").rfind("ok", 0), 0u);
   ASSERT_TRUE(program_.start(batchArguments(c.words, sample("eeprom-write-read.iml"))))
       << program_.failure();
   ASSERT_EQ(program_.finish(kRunLimit), 2) << runReport();
@@ -244,13 +234,48 @@ TEST_P(NoLinkRunTest, EndsByItselfWithTwo) {
   // The list goes out as it came in: nothing was sent, nothing read.
   EXPECT_EQ(platform::testing::readFile(savedList()),
             platform::testing::readFile(sample("eeprom-write-read.iml")));
-  if (c.simModel.empty()) {
-    EXPECT_NE(program_.errors().find("Error: ComPort \"COM7\" NOT Found, Ignored"),
-              std::string::npos);
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, NoLinkRunTest, ::testing::ValuesIn(kNoLinkCases),
+                         platform::testing::caseName);
+
+// A bench with two adapters, on COM3 and COM5, and a run that names COM9, where there is none:
+// it opens no port, so neither adapter gets a byte, and ends with 2 and a line naming COM9.
+struct MissingPortCase {
+  std::string name;
+  std::string simModel;
+  std::string word;
+};
+
+class MissingPortRunTest : public BatchRunFixture,
+                           public ::testing::TestWithParam<MissingPortCase> {
+ protected:
+  sim::testing::SimProcess other_;
+};
+
+TEST_P(MissingPortRunTest, OpensNoOtherPortAndEndsWithTwo) {
+  const MissingPortCase& c = GetParam();
+  ASSERT_TRUE(sim_.start({.model = c.simModel, .port = kPort})) << sim_.failure();
+  ASSERT_TRUE(other_.start({.model = c.simModel, .port = 5})) << other_.failure();
+  ASSERT_TRUE(program_.start(batchArguments({c.word, "COM9"}, sample("eeprom-write-read.iml"))))
+      << program_.failure();
+  ASSERT_EQ(program_.finish(kRunLimit), 2) << runReport();
+  EXPECT_EQ(program_.errors(),
+            "[Vantor Message Center]\nError: ComPort \"COM9\" NOT Found, Link Not Opened\n");
+  // The port search opens and closes every port; nothing else happens on them.
+  for (const int port : {kPort, 5}) {
+    EXPECT_EQ(platform::testing::hostWireText(program_.trace(), port), "") << "COM" << port;
+  }
+  // The list goes out as it came in, as after any open that failed.
+  EXPECT_EQ(platform::testing::readFile(savedList()),
+            platform::testing::readFile(sample("eeprom-write-read.iml")));
+  EXPECT_EQ(sim_.command("eeprom").substr(0, 20), "ok eeprom FF FF FF F");
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, MissingPortRunTest,
+                         ::testing::Values(MissingPortCase{"Vantor", "vantor", "VANTOR"},
+                                           MissingPortCase{"VantorQX", "qx", "VANTOR/QX"},
+                                           MissingPortCase{"Dorrit", "dorrit", "DORRIT"}),
                          platform::testing::caseName);
 
 }  // namespace
