@@ -76,6 +76,7 @@ def test_an_adapter_still_busy_after_the_resends_is_a_bus_fault(opened, model):
     with pytest.raises(vantor.AdapterBusy) as raised:
         bus.write(EEPROM, b"\x00")
     assert raised.value.code == 275
+    assert raised.value.errno == errno.EBUSY
     assert "still busy after 20 resends" in raised.value.detail
     assert isinstance(raised.value, vantor.BusFault)
     assert sim.command("fault busy off") == "ok fault busy off"
