@@ -88,7 +88,8 @@ TEST_P(PtyLink, WritesReadsBackAndClosesWithTheWireByteForByte) {
 }
 
 const std::string kResets = R"({115200}\x12\x12\x12{57600}\x12\x12\x12{19200}\x12\x12\x12)";
-const std::string kAsciiMessages = R"(/DA0\r/T~00Hello world\r/DA0\r/*T~00\r/R5\r/DA0\r/R6\r)";
+const std::string kAsciiMessages =
+    R"(/DA0\r/T~00Hello world\r/DA0\r/*T~00\r/R5\r/DA0\r/R6\r)";
 
 INSTANTIATE_TEST_SUITE_P(
     Models, PtyLink,
