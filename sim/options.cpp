@@ -50,6 +50,20 @@ std::optional<std::uint16_t> parseHex16(const std::string& text) {
   return static_cast<std::uint16_t>(value);
 }
 
+// A scheduled command's address in the old 8-bit habit is refused at the start, not in the
+// middle of a run when its time comes.
+bool scheduledAddressesHold(const std::vector<ScheduledCommand>& schedule, std::string& error) {
+  for (const auto& item : schedule) {
+    const std::vector<std::string> words = splitWords(item.command);
+    if (words.size() >= 2 && (words[0] == "write" || words[0] == "read") &&
+        !parseBusAddress(words[1], error)) {
+      error = "schedule command \"" + item.command + "\": " + error;
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<SimOptions> parseOptions(const std::vector<std::string>& args,
@@ -124,7 +138,7 @@ std::optional<SimOptions> parseOptions(const std::vector<std::string>& args,
       options.adapter.slaveAddress = wireAddress(*address);
     } else if (name == "--schedule") {
       auto schedule = parseSchedule(*value, error);
-      if (!schedule) {
+      if (!schedule || !scheduledAddressesHold(*schedule, error)) {
         return std::nullopt;
       }
       options.schedule.insert(options.schedule.end(), schedule->begin(), schedule->end());

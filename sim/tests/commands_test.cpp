@@ -160,6 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--port", "1", "--schedule", "soon:int on"},
                     "",
                     "schedule item \"soon:int on\" is not MS:COMMAND"},
+        OptionsCase{"EightBitAddressInTheSchedule",
+                    {"--port", "1", "--schedule", "100:io; 200:read 0xa0 2"},
+                    "",
+                    "schedule command \"read 0xa0 2\": addresses are 7-bit, 0x00 to 0x7f; the "
+                    "8-bit address 0xa0 is 0x50 here"},
         OptionsCase{"UsbWithoutRoot",
                     {"--port", "1", "--usb-product", "0204"},
                     "",
