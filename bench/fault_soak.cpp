@@ -29,6 +29,7 @@
 #include "platform/clock.h"
 #include "platform/loop.h"
 #include "sim/adapter.h"
+#include "sim/bus_address.h"
 #include "sim/devices.h"
 #include "sim/hex_words.h"
 #include "sim/memory_transport.h"
@@ -44,6 +45,8 @@ constexpr std::uint8_t kMemory = 0xB0;  // the soak's recording memory
 constexpr std::uint8_t kEeprom = 0xA0;
 constexpr std::uint8_t kAbsent = 0x50;  // nobody answers there
 constexpr std::uint8_t kOwnAddress = 0x70;
+// How the simulator's commands and events name it: in 7-bit form.
+const std::string kOwnAddressText = sim::busAddressText(sim::sevenBitAddress(kOwnAddress));
 constexpr std::uint32_t kBusTimeOutMs = 1000;
 // The library's silence limit: the bus time-out plus 10 s.
 constexpr Millis kSilenceLimitMs = kBusTimeOutMs + 10000;
@@ -757,7 +760,7 @@ bool Soak::simpleRequest(Op op, Fault fault, const char* what,
 
 bool Soak::slaveReceive() {
   const Bytes data = randomBytes(static_cast<std::size_t>(between(3, 40)));
-  simulator("write " + sim::hexByte(kOwnAddress) + " " + sim::hexBytes(data));
+  simulator("write " + kOwnAddressText + " " + sim::hexBytes(data));
   const std::uint32_t end = awaitEvent();
   ++endCounts_[end];
   if (end != I2C_EV_SLAVE_RX_COMPLETE) {
@@ -793,7 +796,7 @@ bool Soak::slaveTransmit(bool loaded) {
   if (loaded && !give()) {
     return false;
   }
-  simulator("read " + sim::hexByte(kOwnAddress) + " " + std::to_string(n));
+  simulator("read " + kOwnAddressText + " " + std::to_string(n));
   if (!loaded) {
     const std::uint32_t end = awaitEvent();
     ++endCounts_[end];
@@ -809,8 +812,7 @@ bool Soak::slaveTransmit(bool loaded) {
     fail("the other master's read was never served");
     return false;
   }
-  const std::string wanted =
-      "event read " + sim::hexByte(kOwnAddress) + " " + sim::hexBytes(expected);
+  const std::string wanted = "event read " + kOwnAddressText + " " + sim::hexBytes(expected);
   bytesCompared_ += static_cast<long>(n);
   if (notices_.front() != wanted) {
     fail("\"" + notices_.front() + "\" instead of \"" + wanted + "\"");

@@ -67,6 +67,7 @@
 #include "msgmanager/testing/window_fixture.h"
 #include "platform/loop.h"
 #include "platform/testing/serial_trace_reader.h"
+#include "sim/bus_address.h"
 #include "sim/testing/sim_process.h"
 
 namespace msgmanager::testing {
@@ -142,6 +143,8 @@ bool parseOptions(int argc, char** argv, Options& parsed) {
 constexpr std::uint8_t kEeprom = 0xA0;
 constexpr std::uint8_t kIoPort = 0x40;
 constexpr std::uint8_t kOwnAddress = 0x6E;  // the setup dialog's default
+// How the simulator's commands and events name it: in 7-bit form.
+const std::string kOwnAddressText = sim::busAddressText(sim::sevenBitAddress(kOwnAddress));
 constexpr std::size_t kUpperHalf = 0x80;
 constexpr int kPaneLimit = 10000;
 // The longest a step may take to come to rest: an ASCII link that stops answering costs the
@@ -940,7 +943,7 @@ void MsgmanagerSoak::runSlaveWrite(bool generalCall, const Fault& fault) {
     b = static_cast<std::uint8_t>(randomIn(0, 255));
   }
   const std::string answer = sim_.command(
-      generalCall ? "gc " + hexWords(bytes) : "write " + hex2(kOwnAddress) + " " + hexWords(bytes));
+      generalCall ? "gc " + hexWords(bytes) : "write " + kOwnAddressText + " " + hexWords(bytes));
   ++tally_.transactions;
   ++tally_.others[generalCall ? "general call" : "slave write"];
   if (!startsWith(answer, "ok")) {
@@ -1008,8 +1011,7 @@ void MsgmanagerSoak::runSlaveRead(const Fault& fault) {
   }
   const auto count = static_cast<std::size_t>(randomIn(1, 12));
   drainSimEvents();
-  const std::string answer =
-      sim_.command("read " + hex2(kOwnAddress) + " " + std::to_string(count));
+  const std::string answer = sim_.command("read " + kOwnAddressText + " " + std::to_string(count));
   ++tally_.transactions;
   ++tally_.others["slave read"];
   if (!startsWith(answer, "ok")) {
@@ -1030,7 +1032,7 @@ void MsgmanagerSoak::runSlaveRead(const Fault& fault) {
   }
   Bytes expected(slaveText_.begin(), slaveText_.begin() + std::min(count, slaveText_.size()));
   expected.resize(count, 0xFF);  // what the text does not give reads as the idle line
-  const std::string wanted = "event read " + hex2(kOwnAddress) + " " + hexWords(expected);
+  const std::string wanted = "event read " + kOwnAddressText + " " + hexWords(expected);
   if (event == wanted) {
     tally_.slaveBytes += static_cast<long>(count);
   } else if (!lineFault(fault) || event.empty()) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "sim/ascii_firmware.h"
+#include "sim/bus_address.h"
 #include "sim/devices.h"
 #include "sim/frame_firmware.h"
 #include "sim/hex_words.h"
@@ -68,7 +69,7 @@ Adapter::Adapter(const AdapterOptions& options) : replyDelayMs_(options.replyDel
     }
   };
   bus_.onOtherMasterReadDone = [this](const std::vector<std::uint8_t>& data) {
-    notice("event read " + hexByte(lastSlaveReadAddress_) + (data.empty() ? "" : " ") +
+    notice("event read " + busAddressText(lastSlaveReadAddress_) + (data.empty() ? "" : " ") +
            hexBytes(data));
   };
 }
@@ -113,16 +114,23 @@ std::string Adapter::execute(const std::string& line) {
   }
   const std::string& verb = words[0];
   std::vector<std::uint8_t> bytes;
-  std::uint8_t address = 0;
+  std::string error;
 
   if (verb == "write") {
-    if (words.size() < 2 || !parseHexByte(words[1], address) || !parseHexBytes(words, 2, bytes)) {
+    if (words.size() < 2) {
       return "error: usage: write ADDR [HH ...]";
     }
-    if (!bus_.otherMasterWrite(address, bytes)) {
-      return "error: " + hexByte(address) + " not acknowledged";
+    const std::optional<std::uint8_t> address = parseBusAddress(words[1], error);
+    if (!address) {
+      return "error: " + error;
     }
-    return "ok write " + hexByte(address) + " " + std::to_string(bytes.size());
+    if (!parseHexBytes(words, 2, bytes)) {
+      return "error: usage: write ADDR [HH ...]";
+    }
+    if (!bus_.otherMasterWrite(wireAddress(*address), bytes)) {
+      return "error: " + busAddressText(*address) + " not acknowledged";
+    }
+    return "ok write " + busAddressText(*address) + " " + std::to_string(bytes.size());
   }
   if (verb == "gc") {
     if (!parseHexBytes(words, 1, bytes)) {
@@ -135,18 +143,24 @@ std::string Adapter::execute(const std::string& line) {
   }
   if (verb == "read") {
     long count = 0;
-    if (words.size() != 3 || !parseHexByte(words[1], address) ||
-        !parseDecimal(words[2], 1, 65535, count)) {
+    if (words.size() != 3) {
+      return "error: usage: read ADDR N (N 1 to 65535)";
+    }
+    const std::optional<std::uint8_t> address = parseBusAddress(words[1], error);
+    if (!address) {
+      return "error: " + error;
+    }
+    if (!parseDecimal(words[2], 1, 65535, count)) {
       return "error: usage: read ADDR N (N 1 to 65535)";
     }
     if (bus_.slaveReadOutstanding() > 0) {
-      return "error: the read of " + hexByte(lastSlaveReadAddress_) + " is not served yet";
+      return "error: the read of " + busAddressText(lastSlaveReadAddress_) + " is not served yet";
     }
-    lastSlaveReadAddress_ = address & 0xFE;
-    if (!bus_.otherMasterRead(address, static_cast<std::size_t>(count))) {
-      return "error: " + hexByte(address) + " not acknowledged";
+    lastSlaveReadAddress_ = *address;
+    if (!bus_.otherMasterRead(wireAddress(*address), static_cast<std::size_t>(count))) {
+      return "error: " + busAddressText(*address) + " not acknowledged";
     }
-    return "ok read " + hexByte(address) + " " + std::to_string(count);
+    return "ok read " + busAddressText(*address) + " " + std::to_string(count);
   }
   if (verb == "int") {
     if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) {
@@ -172,8 +186,9 @@ std::string Adapter::execute(const std::string& line) {
     return "ok quit";
   }
   if (verb == "help") {
-    return "ok commands: write ADDR HH..; read ADDR N; gc HH..; int on|off; "
-           "fault NAME on|off|once; faults; eeprom [AT HH..]; io [in HH]; log TEXT; quit";
+    return "ok commands (ADDR 7-bit, 0x00 to 0x7f): write ADDR HH..; read ADDR N; gc HH..; "
+           "int on|off; fault NAME on|off|once; faults; eeprom [AT HH..]; io [in HH]; log TEXT; "
+           "quit";
   }
   if (firmware_->command(words)) {
     return "ok " + line;
@@ -264,9 +279,9 @@ std::string Adapter::faultList() const {
 }
 
 std::string Adapter::eeprom(const std::vector<std::string>& words) {
-  auto* memory = dynamic_cast<Eeprom256*>(bus_.device(0xA0));
+  auto* memory = dynamic_cast<Eeprom256*>(bus_.device(kEepromAddress));
   if (memory == nullptr) {
-    return "error: no EEPROM at A0";
+    return "error: no EEPROM at " + busAddressText(sevenBitAddress(kEepromAddress));
   }
   if (words.size() == 1) {
     const auto& contents = memory->contents();
@@ -282,9 +297,9 @@ std::string Adapter::eeprom(const std::vector<std::string>& words) {
 }
 
 std::string Adapter::ioPort(const std::vector<std::string>& words) {
-  auto* port = dynamic_cast<IoPort*>(bus_.device(0x40));
+  auto* port = dynamic_cast<IoPort*>(bus_.device(kIoPortAddress));
   if (port == nullptr) {
-    return "error: no I/O port at 40";
+    return "error: no I/O port at " + busAddressText(sevenBitAddress(kIoPortAddress));
   }
   std::uint8_t levels = 0;
   if (words.size() == 3 && words[1] == "in" && parseHexByte(words[2], levels)) {

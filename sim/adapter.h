@@ -28,8 +28,9 @@ inline constexpr platform::Millis kDefaultReplyDelayMs = 2;
 struct AdapterOptions {
   std::string model = "vantor";
   int firmwareVersion = 213;  // frame models only
-  // The own slave address from power-on until the host sets one; unset: the model's default
-  // (70 for the frame models, FE for the ASCII ones).
+  // The own slave address from power-on until the host sets one, in the bus's 8-bit form; unset:
+  // the model's default (70 for the frame models, FE for the ASCII ones: 0x38 and 0x7f to a
+  // user).
   std::optional<std::uint8_t> slaveAddress;
   // 0: an answer leaves at the first pass after what it answers, so a benchmark measures the
   // host alone.
@@ -60,7 +61,7 @@ class Adapter {
   // One command line (see the simulator's --help); returns its one-line result, which starts
   // with "ok" or "error:".
   std::string execute(const std::string& line);
-  // Lines that report something later, on its own ("event read 70 01 02").
+  // Lines that report something later, on its own ("event read 0x38 01 02").
   std::function<void(const std::string&)> onNotice;
   bool quitRequested() const { return quit_; }
 
@@ -88,7 +89,7 @@ class Adapter {
   std::deque<Pending> output_;
   platform::Millis now_ = 0;
   platform::Millis replyDelayMs_;
-  std::uint8_t lastSlaveReadAddress_ = 0;
+  std::uint8_t lastSlaveReadAddress_ = 0;  // 7-bit, as the user named it
   bool quit_ = false;
 };
 

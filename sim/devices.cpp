@@ -64,8 +64,8 @@ std::unique_ptr<IoPort> makeIoPort(std::uint8_t address) {
 }
 
 void attachStandardDevices(Bus& bus) {
-  bus.attach(makeEeprom256(0xA0));
-  bus.attach(makeIoPort(0x40));
+  bus.attach(makeEeprom256(kEepromAddress));
+  bus.attach(makeIoPort(kIoPortAddress));
 }
 
 }  // namespace sim

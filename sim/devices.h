@@ -57,10 +57,15 @@ class IoPort : public I2cDevice {
   std::uint8_t inputs_ = 0xFF;
 };
 
-std::unique_ptr<IoPort> makeIoPort(std::uint8_t address = 0x40);
+// Where the bus every simulated adapter starts with has its devices, in the bus's 8-bit form:
+// the EEPROM at A0 and the I/O port at 40 (0x50 and 0x20 to a user). Every other address
+// never acknowledges.
+inline constexpr std::uint8_t kEepromAddress = 0xA0;
+inline constexpr std::uint8_t kIoPortAddress = 0x40;
 
-// The bus every simulated adapter starts with: the EEPROM at 0xA0 and the I/O port at 0x40.
-// Every other address, 0x50 among them, never acknowledges.
+std::unique_ptr<IoPort> makeIoPort(std::uint8_t address = kIoPortAddress);
+
+// The bus every simulated adapter starts with (kEepromAddress, kIoPortAddress).
 void attachStandardDevices(Bus& bus);
 
 }  // namespace sim

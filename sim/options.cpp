@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "sim/bus_address.h"
 #include "sim/hex_words.h"
 
 namespace sim {
@@ -47,6 +48,20 @@ std::optional<std::uint16_t> parseHex16(const std::string& text) {
     value = value * 16 + digit;
   }
   return static_cast<std::uint16_t>(value);
+}
+
+// A scheduled command's address in the old 8-bit habit is refused at the start, not in the
+// middle of a run when its time comes.
+bool scheduledAddressesHold(const std::vector<ScheduledCommand>& schedule, std::string& error) {
+  for (const auto& item : schedule) {
+    const std::vector<std::string> words = splitWords(item.command);
+    if (words.size() >= 2 && (words[0] == "write" || words[0] == "read") &&
+        !parseBusAddress(words[1], error)) {
+      error = "schedule command \"" + item.command + "\": " + error;
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -116,15 +131,14 @@ std::optional<SimOptions> parseOptions(const std::vector<std::string>& args,
       options.adapter.firmwareVersion = *version;
       firmwareGiven = true;
     } else if (name == "--slave-address") {
-      std::uint8_t address = 0;
-      if (!parseHexByte(*value, address) || address == 0 || (address & 1) != 0) {
-        error = "--slave-address takes an even address in hexadecimal, 02 to FE";
+      const std::optional<std::uint8_t> address = parseOwnAddress(*value, error);
+      if (!address) {
         return std::nullopt;
       }
-      options.adapter.slaveAddress = address;
+      options.adapter.slaveAddress = wireAddress(*address);
     } else if (name == "--schedule") {
       auto schedule = parseSchedule(*value, error);
-      if (!schedule) {
+      if (!schedule || !scheduledAddressesHold(*schedule, error)) {
         return std::nullopt;
       }
       options.schedule.insert(options.schedule.end(), schedule->begin(), schedule->end());
@@ -191,8 +205,9 @@ Options:
   --port N             port number, 1 to 99 (required)
   --firmware V         frame models: firmware version as 213 or 2.13 (default 2.13);
                        below 2.00 the adapter lacks 0x15, 0x23, 0x24 and 0x25
-  --slave-address HH   the adapter's own slave address until the host sets one
-                       (default 70)
+  --slave-address A    the adapter's own 7-bit slave address until the host sets one,
+                       0x01 to 0x7f (default 0x38 on the frame models, 0x7f on the
+                       ASCII ones)
   --reply-delay MS     how long after the host's command the answer leaves, in
                        milliseconds (default 2, the adapter's own processing; 0 answers
                        at once, to measure the host alone; at most 60000)
@@ -207,6 +222,10 @@ Options:
                        carries 1,920 bytes a second); without it a write passes at once
   -h, --help           this text
   --version            the suite's version
+
+Addresses are 7-bit, 0x00 to 0x7f, as the vantor tool takes them: 0x50 (hexadecimal), 80
+(decimal) or 0120 (octal); an 8-bit address such as 0xa0 is refused with its 7-bit form. The
+answers and events name them as 0x50. Data bytes (HH) are two hexadecimal digits.
 
 Commands, on standard input one per line or in --schedule; each is answered with one line
 that begins with "ok" or "error:":
@@ -228,14 +247,14 @@ that begins with "ok" or "error:":
                        double-ack        frame models: a frame is acknowledged twice
                        overflow          ASCII models: a command line is lost, "/I90"
   faults               the faults in force
-  eeprom               the 256 bytes of the EEPROM at A0
+  eeprom               the 256 bytes of the EEPROM at 0x50
   eeprom AT HH ...     store bytes in the EEPROM directly
-  io [in HH]           the I/O port at 40: its latch; set the levels on its pins
+  io [in HH]           the I/O port at 0x20: its latch; set the levels on its pins
   log TEXT             frame models: send TEXT as an adapter log frame (0x86)
   help                 the command list
   quit                 withdraw the port and end
 
-The bus: a 256-byte EEPROM at A0, an I/O port at 40; no other address acknowledges.
+The bus: a 256-byte EEPROM at 0x50, an I/O port at 0x20; no other address acknowledges.
 )";
 }
 

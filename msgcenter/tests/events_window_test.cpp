@@ -90,9 +90,9 @@ TEST_P(SlaveTraffic, IsAnsweredWithOneByteFF) {
     notices.push_back(line);
   };
   TForm1& w = startLinked(GetParam().arguments, {});
-  EXPECT_EQ(adapter().execute("read FE 1").substr(0, 2), "ok");
+  EXPECT_EQ(adapter().execute("read 0x7f 1").substr(0, 2), "ok");
   pass(1000);
-  EXPECT_EQ(notices, Strings{"event read FE FF"});
+  EXPECT_EQ(notices, Strings{"event read 0x7f FF"});
   EXPECT_EQ(countOf("<<I2C Slave Message Requested, Supplied>>"), 1);
   EXPECT_TRUE(w.CloseLinkBtn.Enabled());
 }
@@ -100,7 +100,7 @@ TEST_P(SlaveTraffic, IsAnsweredWithOneByteFF) {
 TEST_P(SlaveTraffic, AMessageWrittenToTheAdapterIsDiscarded) {
   attachSimulator(GetParam().simModel);
   TForm1& w = startLinked(GetParam().arguments, {"A0|W|00,01,|Y|0"});
-  EXPECT_EQ(adapter().execute("write FE 01 02").substr(0, 2), "ok");
+  EXPECT_EQ(adapter().execute("write 0x7f 01 02").substr(0, 2), "ok");
   pass(1000);
   EXPECT_EQ(w.DataBox.Text(), "<<I2C Slave Message Received, Discarded>>");
   EXPECT_EQ(listRows(), Strings{"A0|W|00,01,|Y|0"}) << "nothing of it reaches the list";

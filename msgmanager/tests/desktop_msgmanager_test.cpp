@@ -224,14 +224,14 @@ TEST_P(MsgManagerDesktopTest, MastersAndAnswersThroughTheWindowsWithTheWireByteF
 
   if (c.slaveSide) {
     // Another master reads the adapter's own address: it gets the default slave text.
-    EXPECT_EQ(sim_.command("read 6E 3"), "ok read 6E 3");
-    EXPECT_EQ(sim_.lineStartingWith("event read"), "event read 6E 00 01 02");
+    EXPECT_EQ(sim_.command("read 0x37 3"), "ok read 0x37 3");
+    EXPECT_EQ(sim_.lineStartingWith("event read"), "event read 0x37 00 01 02");
     events.push_back("** I2C Slave Message Requested **");
     // The library's answer is counted; the ASCII adapter confirms its own.
     events.push_back(c.frames ? "Slave Tx Data Bytes (3)" : "** Slave Tx Complete **");
     ASSERT_TRUE(eventsShow(events)) << desktop_.failure();
     // And writes to it; Hex Display is still off.
-    EXPECT_EQ(sim_.command("write 6E 41 42"), "ok write 6E 2");
+    EXPECT_EQ(sim_.command("write 0x37 41 42"), "ok write 0x37 2");
     events.insert(events.end(),
                   {"** I2C Slave Message Received **", "Slave Rx Bytes Received (2)"});
     ASSERT_TRUE(eventsShow(events)) << desktop_.failure();

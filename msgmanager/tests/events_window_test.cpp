@@ -226,7 +226,7 @@ TEST_F(WindowTest, AutoRepeatTriesAnOperationTheDataLinkDidNotTakeAgain) {
   TMain& w = startLinked(AdapterModel::Vantor);
   w.TargetAddrBox.userClickItem(0xA0 / 2);
   ASSERT_EQ(adapter().execute("fault slow 500").substr(0, 2), "ok");
-  ASSERT_EQ(adapter().execute("read 6E 3").substr(0, 2), "ok");
+  ASSERT_EQ(adapter().execute("read 0x37 3").substr(0, 2), "ok");
   ASSERT_TRUE(passUntil([this] { return !eventsFrom("Slave Tx Data Bytes (3)").empty(); }, 5000))
       << w.StatusMemo.Text();
   w.AutoRepeat.setChecked(true);

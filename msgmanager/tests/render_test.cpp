@@ -72,7 +72,7 @@ class OpenRenderTest : public RenderTest {
     operate(w, w.MasterTxButton, "~00Hello");
     w.MRCntEdit.setText("5");
     operate(w, w.MTxRxButton, "~00");
-    EXPECT_EQ(sim_.command("write 6E 41 42"), "ok write 6E 2");
+    EXPECT_EQ(sim_.command("write 0x37 41 42"), "ok write 0x37 2");
     EXPECT_TRUE(spinUntil([&w] { return w.RecMemo.Lines().Count() == 2; }, kWaitMs));
     return w;
   }

@@ -38,31 +38,31 @@ class SlaveSide : public WindowTest, public ::testing::WithParamInterface<SlaveC
 // The default slave text "~00~01~02" answers a read of three bytes with 00 01 02.
 TEST_P(SlaveSide, AReadOfTheAdapterGetsTheSlaveText) {
   TMain& w = startWithNotices();
-  EXPECT_EQ(adapter().execute("read 6E 3"), "ok read 6E 3");
+  EXPECT_EQ(adapter().execute("read 0x37 3"), "ok read 0x37 3");
   Strings expected = {"** I2C Slave Message Requested **"};
   // The library's answer is counted; the ASCII adapter confirms its with "/STC".
   expected.push_back(GetParam().frames ? "Slave Tx Data Bytes (3)" : "** Slave Tx Complete **");
-  ASSERT_TRUE(passUntil(
-      [&] { return !notices_.empty() && !eventsFrom(expected.back()).empty(); }, 3000))
+  ASSERT_TRUE(
+      passUntil([&] { return !notices_.empty() && !eventsFrom(expected.back()).empty(); }, 3000))
       << w.StatusMemo.Text();
-  EXPECT_EQ(notices_, Strings{"event read 6E 00 01 02"});
+  EXPECT_EQ(notices_, Strings{"event read 0x37 00 01 02"});
   EXPECT_EQ(eventsFrom("** I2C Slave Message Requested **"), expected);
 }
 
 TEST_P(SlaveSide, AWriteToTheAdapterIsShownInTheReceivedPane) {
   TMain& w = startWithNotices();
-  EXPECT_EQ(adapter().execute("write 6E 41 42"), "ok write 6E 2");
+  EXPECT_EQ(adapter().execute("write 0x37 41 42"), "ok write 0x37 2");
   ASSERT_TRUE(passUntil([this] { return !received().empty(); }, 3000)) << w.StatusMemo.Text();
   EXPECT_EQ(received(), Strings{"~41~42"});
   EXPECT_EQ(eventsFrom("** I2C Slave Message Received **"),
             (Strings{"** I2C Slave Message Received **", "Slave Rx Bytes Received (2)"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, SlaveSide,
-                         ::testing::Values(SlaveCase{"Vantor", "vantor", AdapterModel::Vantor, true},
-                                           SlaveCase{"VantorQX", "qx", AdapterModel::VantorQX,
-                                                     false}),
-                         platform::testing::caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Transports, SlaveSide,
+    ::testing::Values(SlaveCase{"Vantor", "vantor", AdapterModel::Vantor, true},
+                      SlaveCase{"VantorQX", "qx", AdapterModel::VantorQX, false}),
+    platform::testing::caseName);
 
 struct GeneralCallCase {
   std::string name;
@@ -84,14 +84,13 @@ TEST_P(GeneralCall, IsShownOnlyWhileEnabled) {
   pass(500);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, GeneralCall,
-    ::testing::Values(GeneralCallCase{"Enabled",
-                                      true,
-                                      {"** I2C General Call Recieved **",
-                                       "Slave Rx Bytes Received (1)"}},
-                      GeneralCallCase{"Disabled", false, {}}),
-    platform::testing::caseName);
+INSTANTIATE_TEST_SUITE_P(Settings, GeneralCall,
+                         ::testing::Values(GeneralCallCase{"Enabled",
+                                                           true,
+                                                           {"** I2C General Call Recieved **",
+                                                            "Slave Rx Bytes Received (1)"}},
+                                           GeneralCallCase{"Disabled", false, {}}),
+                         platform::testing::caseName);
 
 // Assert /INT and Release /INT on the models with an /INT output; no reply is awaited, so the
 // watchdog stops.

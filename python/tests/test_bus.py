@@ -87,11 +87,11 @@ def test_an_adapter_still_busy_after_the_resends_is_a_bus_fault(opened, model):
 def test_the_slave_side_reports_writes_and_answers_reads(opened, model):
     sim, bus = opened(model, own_address=0x41, general_call=True)
     bus.set_slave_response(b"\x5a\x5b")
-    assert sim.command("write 82 01 02") == "ok write 82 2"
+    assert sim.command("write 0x41 01 02") == "ok write 0x41 2"
     assert bus.wait_slave(3) == vantor.SlaveEvent("write", b"\x01\x02")
-    assert sim.command("read 82 2") == "ok read 82 2"
+    assert sim.command("read 0x41 2") == "ok read 0x41 2"
     assert bus.wait_slave(3) == vantor.SlaveEvent("read", b"\x5a\x5b")
-    assert sim.line("event read") == "event read 82 5A 5B"
+    assert sim.line("event read") == "event read 0x41 5A 5B"
     assert sim.command("gc 06") == "ok gc 1"
     assert bus.wait_slave(3) == vantor.SlaveEvent("general call", b"\x06")
     assert bus.wait_slave(0) is None

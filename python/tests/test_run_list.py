@@ -51,7 +51,7 @@ def test_a_recorded_list_passes_and_fails_where_the_eeprom_differs(recorded, mod
     assert read.expected == read.read == b"Hello\xff\xff\xff"
     assert read.outcome == (0, "ok", "") and read.outcome.passed
 
-    assert sim.command("write A0 02 58").startswith("ok")  # the bus's other master
+    assert sim.command("write 0x50 02 58").startswith("ok")  # the bus's other master
     changed = vantor.run_list(bus, good, repeat=2)
     assert changed.status == 1 and not changed.passed
     assert [r.outcome.code for r in changed] == [0, 910, 0, 910]
@@ -73,7 +73,7 @@ def test_a_fault_fails_its_message_with_its_code_and_the_list_goes_on(recorded, 
 
 def test_the_reports_are_the_librarys(recorded, tmp_path):
     sim, bus, good = recorded("vantor")
-    assert sim.command("write A0 00 49").startswith("ok")
+    assert sim.command("write 0x50 00 49").startswith("ok")
     run = vantor.run_list(bus, good)
 
     summary = run.summary()

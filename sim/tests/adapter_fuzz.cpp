@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t open[] = {0x5B, 0x01, 0x70, 0x00, 0x64, 0x01,
                                0x01, 0x01, 0x00, 0x40, 0xE8, 0x5D};
   adapter.fromHost(open, sizeof open, 19200);
-  adapter.execute("read 70 20");
+  adapter.execute("read 0x38 20");
 
   for (std::size_t at = 0; at < size; at += 7) {
     const std::size_t n = size - at < 7 ? size - at : 7;

@@ -102,14 +102,14 @@ TEST_F(AsciiSimulatorOnPty, AnotherMasterIntAndFaultsTypedOnStandardInputReachTh
   write("/IFE\r/N1\r/O\r");
   ASSERT_EQ(readBytes(5), "/OCC\r");
 
-  type("write FE 01 02");
+  type("write 0x7f 01 02");
   const std::string received = readBytes(11);
   ASSERT_EQ(received.size(), 11u) << received;
   EXPECT_EQ(received.substr(0, 4), "/SRC");
   EXPECT_EQ(received.substr(5, 2), "01");
   EXPECT_EQ(received.substr(8), "02\r");
 
-  type("read FE 2");
+  type("read 0x7f 2");
   EXPECT_EQ(readBytes(5), "/STR\r");
   write("/S~AB~CD\r");
   EXPECT_EQ(readBytes(5), "/STC\r");

@@ -29,13 +29,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CommandCase{"Empty", "vantor", "   ", "error: empty command"},
         CommandCase{"Unknown", "vantor", "jump 3", "error: unknown command \"jump\""},
-        CommandCase{"WriteToADevice", "vantor", "write 40 5a", "ok write 40 1"},
-        CommandCase{"WriteBadByte", "vantor", "write 70 1FF", "error: usage: write ADDR [HH ...]"},
-        CommandCase{"WriteToNobody", "vantor", "write 52 01", "error: 52 not acknowledged"},
-        CommandCase{"ReadWithoutCount", "vantor", "read 70",
+        CommandCase{"WriteToADevice", "vantor", "write 0x20 5a", "ok write 0x20 1"},
+        CommandCase{"WriteBadByte", "vantor", "write 0x38 1FF",
+                    "error: usage: write ADDR [HH ...]"},
+        CommandCase{"WriteToNobody", "vantor", "write 0x29 01", "error: 0x29 not acknowledged"},
+        CommandCase{"ReadWithoutCount", "vantor", "read 0x38",
                     "error: usage: read ADDR N (N 1 to 65535)"},
-        CommandCase{"ReadZero", "vantor", "read 70 0", "error: usage: read ADDR N (N 1 to 65535)"},
-        CommandCase{"ReadTheSlaveWhileClosed", "qx", "read FE 2", "error: FE not acknowledged"},
+        CommandCase{"ReadZero", "vantor", "read 0x38 0",
+                    "error: usage: read ADDR N (N 1 to 65535)"},
+        CommandCase{"ReadTheSlaveWhileClosed", "qx", "read 0x7f 2", "error: 0x7f not acknowledged"},
         CommandCase{"Int", "qx", "int on", "ok int on"},
         CommandCase{"IntBadState", "qx", "int maybe", "error: usage: int on|off"},
         CommandCase{"FaultBadState", "vantor", "fault lose sometimes",
@@ -54,6 +56,45 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"IoInputs", "vantor", "io in 0f", "ok io latch FF"},
         CommandCase{"Quit", "vantor", "quit", "ok quit"}),
     platform::testing::caseName);
+
+// Addresses are 7-bit in the vantor tool's number forms; the 8-bit form a user may still have
+// in mind is refused with its 7-bit form named, never taken as another address.
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, CommandResult,
+    testing::Values(
+        CommandCase{"Lowest", "vantor", "write 0x00 01", "error: 0x00 not acknowledged"},
+        CommandCase{"Highest", "vantor", "write 0x7f 01", "error: 0x7f not acknowledged"},
+        CommandCase{"UpperCasePrefix", "vantor", "write 0X20 5a", "ok write 0x20 1"},
+        CommandCase{"Decimal", "vantor", "write 32 5a", "ok write 0x20 1"},
+        CommandCase{"Octal", "vantor", "write 040 5a", "ok write 0x20 1"},
+        CommandCase{"ReadOfTheEeprom", "vantor", "read 0x50 2", "ok read 0x50 2"},
+        CommandCase{"JustPastTheRange", "vantor", "write 0x80 01",
+                    "error: addresses are 7-bit, 0x00 to 0x7f; the 8-bit address 0x80 is 0x40 "
+                    "here"},
+        CommandCase{"EightBitRead", "vantor", "read 0xa1 2",
+                    "error: addresses are 7-bit, 0x00 to 0x7f; the 8-bit address 0xa1 is 0x50 "
+                    "here"},
+        CommandCase{"EightBitInDecimal", "vantor", "write 255",
+                    "error: addresses are 7-bit, 0x00 to 0x7f; the 8-bit address 0xff is 0x7f "
+                    "here"},
+        CommandCase{"OldBareHex", "vantor", "write A0 01",
+                    "error: \"A0\" is not an address; addresses are 7-bit, 0x00 to 0x7f"},
+        CommandCase{"BeyondAByte", "vantor", "read 0x100 1",
+                    "error: \"0x100\" is not an address; addresses are 7-bit, 0x00 to 0x7f"},
+        CommandCase{"Signed", "vantor", "read +0x20 1",
+                    "error: \"+0x20\" is not an address; addresses are 7-bit, 0x00 to 0x7f"},
+        CommandCase{"PrefixAlone", "vantor", "write 0x",
+                    "error: \"0x\" is not an address; addresses are 7-bit, 0x00 to 0x7f"}),
+    platform::testing::caseName);
+
+TEST(OtherMasterRead, ReportsWhatItReadUnderThe7BitAddress) {
+  Adapter adapter(AdapterOptions{});
+  std::vector<std::string> notices;
+  adapter.onNotice = [&notices](const std::string& line) { notices.push_back(line); };
+  adapter.execute("eeprom 00 48 69");
+  ASSERT_EQ(adapter.execute("read 80 2"), "ok read 0x50 2");
+  EXPECT_EQ(notices, std::vector<std::string>{"event read 0x50 48 69"});
+}
 
 TEST(EepromCommand, DumpsAllBytesOnOneLine) {
   Adapter adapter(AdapterOptions{});
@@ -102,14 +143,28 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--port", "1", "--model", "nx", "--firmware", "213"},
                     "",
                     "--firmware applies to the frame models (vantor, vantor-du, varclk)"},
-        OptionsCase{"OddSlaveAddress",
-                    {"--port", "1", "--slave-address", "71"},
+        OptionsCase{"GeneralCallAsOwnAddress",
+                    {"--port", "1", "--slave-address", "0x00"},
                     "",
-                    "--slave-address takes an even address in hexadecimal, 02 to FE"},
+                    "--slave-address takes the adapter's own 7-bit address, 0x01 to 0x7f"},
+        OptionsCase{"OwnAddressJustPastTheRange",
+                    {"--port", "1", "--slave-address", "0x80"},
+                    "",
+                    "--slave-address takes the adapter's own 7-bit address, 0x01 to 0x7f; the "
+                    "8-bit address 0x80 is 0x40 here"},
+        OptionsCase{"OwnAddressInTheOldHexForm",
+                    {"--port", "1", "--slave-address", "FE"},
+                    "",
+                    "--slave-address takes the adapter's own 7-bit address, 0x01 to 0x7f"},
         OptionsCase{"BadSchedule",
                     {"--port", "1", "--schedule", "soon:int on"},
                     "",
                     "schedule item \"soon:int on\" is not MS:COMMAND"},
+        OptionsCase{"EightBitAddressInTheSchedule",
+                    {"--port", "1", "--schedule", "100:io; 200:read 0xa0 2"},
+                    "",
+                    "schedule command \"read 0xa0 2\": addresses are 7-bit, 0x00 to 0x7f; the "
+                    "8-bit address 0xa0 is 0x50 here"},
         OptionsCase{"UsbWithoutRoot",
                     {"--port", "1", "--usb-product", "0204"},
                     "",
@@ -132,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLine, TakesValuesInBothFormsAndDescribesUsbModelsWhenARootIsSet) {
   std::string error;
   const auto options = parseOptions({"--model=lx", "--port", "12", "--schedule",
-                                     "100:int on; 50:write 70 01;", "--reply-delay=0", "--pace"},
+                                     "100:int on; 50:write 0x38 01;", "--reply-delay=0", "--pace"},
                                     "/tmp/s", error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->adapter.model, "lx");
@@ -143,7 +198,7 @@ TEST(CommandLine, TakesValuesInBothFormsAndDescribesUsbModelsWhenARootIsSet) {
   EXPECT_EQ(options->usbSerial, "SIM0012");
   ASSERT_EQ(options->schedule.size(), 2u);
   EXPECT_EQ(options->schedule[1].at, 50);
-  EXPECT_EQ(options->schedule[1].command, "write 70 01");
+  EXPECT_EQ(options->schedule[1].command, "write 0x38 01");
 
   const auto frame = parseOptions({"--port", "3", "--firmware", "1.50"}, "", error);
   ASSERT_TRUE(frame) << error;
@@ -152,6 +207,28 @@ TEST(CommandLine, TakesValuesInBothFormsAndDescribesUsbModelsWhenARootIsSet) {
   EXPECT_EQ(frame->adapter.replyDelayMs, kDefaultReplyDelayMs);
   EXPECT_FALSE(frame->pace);
 }
+
+struct OwnAddressCase {
+  const char* name;
+  const char* text;
+  std::uint8_t onTheBus;  // the 8-bit form the firmware is given
+};
+
+class OwnAddressOption : public testing::TestWithParam<OwnAddressCase> {};
+
+TEST_P(OwnAddressOption, IsTakenIn7BitFormAndGivenToTheBusIn8Bit) {
+  std::string error;
+  const auto options = parseOptions({"--port", "1", "--slave-address", GetParam().text}, "", error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->adapter.slaveAddress, GetParam().onTheBus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, OwnAddressOption,
+                         testing::Values(OwnAddressCase{"Lowest", "0x01", 0x02},
+                                         OwnAddressCase{"Highest", "0x7f", 0xFE},
+                                         OwnAddressCase{"FrameDefault", "0x38", 0x70},
+                                         OwnAddressCase{"Decimal", "55", 0x6E}),
+                         platform::testing::caseName);
 
 TEST(CommandLine, HelpNamesEveryOption) {
   for (const char* option :

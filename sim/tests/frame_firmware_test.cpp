@@ -186,18 +186,18 @@ TEST_F(FrameAdapter, AHeldBusFaultLastsUntilTurnedOff) {
 
 TEST_F(FrameAdapter, PassesAnotherMastersWriteOnIn31And32FramesWithTheGeneralCallFlag) {
   openLink(0x70, 1);
-  EXPECT_EQ(adapter_.execute("write 70 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11"),
-            "ok write 70 17");
+  EXPECT_EQ(adapter_.execute("write 0x38 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11"),
+            "ok write 0x38 17");
   EXPECT_EQ(nextFrame(),
             (Bytes{0x31, 0x00, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
   EXPECT_EQ(nextFrame(), (Bytes{0x32, 0x00, 17}));
   EXPECT_EQ(adapter_.execute("gc 7E"), "ok gc 1");
   EXPECT_EQ(nextFrame(), (Bytes{0x32, 0x01, 0x7E}));
-  EXPECT_EQ(adapter_.execute("write 72 01"), "error: 72 not acknowledged");
+  EXPECT_EQ(adapter_.execute("write 0x39 01"), "error: 0x39 not acknowledged");
 }
 
 TEST_F(FrameAdapter, IgnoresGeneralCallsWhileTheyAreDisabledAndItsSlaveSideWhileClosed) {
-  EXPECT_EQ(adapter_.execute("write 70 01"), "error: 70 not acknowledged");
+  EXPECT_EQ(adapter_.execute("write 0x38 01"), "error: 0x38 not acknowledged");
   openLink(0x70, 0);
   EXPECT_EQ(adapter_.execute("gc 01"), "error: general call not acknowledged");
   EXPECT_EQ(command({0x71, 0x01}), (Bytes{0x72}));
@@ -207,8 +207,8 @@ TEST_F(FrameAdapter, IgnoresGeneralCallsWhileTheyAreDisabledAndItsSlaveSideWhile
 TEST_F(FrameAdapter, MovesItsSlaveSideToTheAddressTheHostChangesTo) {
   openLink();
   EXPECT_EQ(command({0x61, 0x52}), (Bytes{0x62}));
-  EXPECT_EQ(adapter_.execute("write 70 01"), "error: 70 not acknowledged");
-  EXPECT_EQ(adapter_.execute("write 52 01"), "ok write 52 1");
+  EXPECT_EQ(adapter_.execute("write 0x38 01"), "error: 0x38 not acknowledged");
+  EXPECT_EQ(adapter_.execute("write 0x29 01"), "ok write 0x29 1");
   EXPECT_EQ(nextFrame(), (Bytes{0x32, 0x00, 0x01}));
 }
 
@@ -216,8 +216,8 @@ TEST_F(FrameAdapter, MovesItsSlaveSideToTheAddressTheHostChangesTo) {
 // it, asks with RACK after a second, and sends it again on the stale answer.
 TEST_F(FrameAdapter, HoldsSlaveDataBackUntilTheHostAcknowledgesIt) {
   openLink();
-  adapter_.execute("write 70 0A");
-  adapter_.execute("write 70 0B");
+  adapter_.execute("write 0x38 0A");
+  adapter_.execute("write 0x38 0B");
   auto out = waitSplit();
   ASSERT_EQ(out.frames.size(), 1u);
   EXPECT_EQ(out.frames[0], (Bytes{0x32, 0x00, 0x0A}));
@@ -236,7 +236,7 @@ TEST_F(FrameAdapter, HoldsSlaveDataBackUntilTheHostAcknowledgesIt) {
 
 TEST_F(FrameAdapter, TakesARepeatedAcknowledgementAfterRackAsTheFrameDelivered) {
   openLink();
-  adapter_.execute("write 70 0A");
+  adapter_.execute("write 0x38 0A");
   ASSERT_EQ(waitSplit().frames.size(), 1u);
   own_ = own_ == '0' ? '1' : '0';  // the host took it, but its ACK is lost on the line
   EXPECT_EQ(waitSplit(1000).symbols, "R");
@@ -246,7 +246,7 @@ TEST_F(FrameAdapter, TakesARepeatedAcknowledgementAfterRackAsTheFrameDelivered) 
 
 TEST_F(FrameAdapter, GivesUpOnAHostThatStaysSilent) {
   openLink();
-  adapter_.execute("write 70 0A");
+  adapter_.execute("write 0x38 0A");
   waitSplit();
   EXPECT_EQ(waitSplit(9990).symbols, "RRRRRRRRR");
   EXPECT_EQ(waitSplit(5000).sequence, "");
@@ -256,14 +256,14 @@ TEST_F(FrameAdapter, ServesAnotherMastersReadWithTheHostsSlaveData) {
   std::vector<std::string> notices;
   adapter_.onNotice = [&notices](const std::string& line) { notices.push_back(line); };
   openLink();
-  EXPECT_EQ(adapter_.execute("read 70 3"), "ok read 70 3");
+  EXPECT_EQ(adapter_.execute("read 0x38 3"), "ok read 0x38 3");
   EXPECT_EQ(nextFrame(), (Bytes{0x41}));
-  EXPECT_EQ(adapter_.execute("read 70 1"), "error: the read of 70 is not served yet");
+  EXPECT_EQ(adapter_.execute("read 0x38 1"), "error: the read of 0x38 is not served yet");
   EXPECT_EQ(command({0x21, 0xA0, 0x00, 0x01, 0x01}), (Bytes{0x81})) << "busy as a slave";
   EXPECT_EQ(command({0x43, 0xAA, 0xBB}), (Bytes{0x42}));
   EXPECT_TRUE(notices.empty());
   EXPECT_EQ(command({0x43, 0xCC, 0xDD}), Bytes{});
-  EXPECT_EQ(notices, std::vector<std::string>{"event read 70 AA BB CC"});
+  EXPECT_EQ(notices, std::vector<std::string>{"event read 0x38 AA BB CC"});
   EXPECT_EQ(command({0x21, 0xA0, 0x00, 0x01, 0x01}).at(0), 0x22) << "master side free again";
 }
 
@@ -271,11 +271,11 @@ TEST_F(FrameAdapter, ReleasesTheClockWhenTheHostHasNoMoreSlaveData) {
   std::vector<std::string> notices;
   adapter_.onNotice = [&notices](const std::string& line) { notices.push_back(line); };
   openLink();
-  adapter_.execute("read 70 2");
+  adapter_.execute("read 0x38 2");
   EXPECT_EQ(nextFrame(), (Bytes{0x41}));
   EXPECT_EQ(command({0x43, 0x01}), (Bytes{0x42}));
   EXPECT_EQ(command({0x43}), Bytes{});
-  EXPECT_EQ(notices, std::vector<std::string>{"event read 70 01 FF"});
+  EXPECT_EQ(notices, std::vector<std::string>{"event read 0x38 01 FF"});
 }
 
 TEST_F(FrameAdapter, SendsItsLogTextIn86Frames) {
@@ -286,14 +286,14 @@ TEST_F(FrameAdapter, SendsItsLogTextIn86Frames) {
 
 TEST_F(FrameAdapter, StopsItsSlaveSideAndForgetsItsQueueOnLinkClose) {
   openLink();
-  adapter_.execute("write 70 01");
+  adapter_.execute("write 0x38 01");
   ASSERT_EQ(waitSplit().frames.size(), 1u);  // left unacknowledged
   sendFrame({0x51});
   const auto out = waitSplit(3000);
   EXPECT_EQ(out.symbols.substr(0, 1), "1");
   EXPECT_TRUE(out.frames.empty());
   EXPECT_EQ(out.symbols.find('R'), std::string::npos);
-  EXPECT_EQ(adapter_.execute("write 70 01"), "error: 70 not acknowledged");
+  EXPECT_EQ(adapter_.execute("write 0x38 01"), "error: 0x38 not acknowledged");
 }
 
 TEST_F(FrameAdapter, HearsNothingAtAnotherLineSpeed) {

@@ -21,7 +21,7 @@ TEST_F(FaultyLine, LosesTheFirstByteOfOneTransmission) {
 TEST_F(FaultyLine, CorruptsAFrameThatTheHostThenNacksAndGetsAgain) {
   openLink();
   adapter_.execute("fault corrupt once");
-  adapter_.execute("write 70 01 02");
+  adapter_.execute("write 0x38 01 02");
   auto out = waitSplit();
   EXPECT_EQ(out.bad, 1);
   send({'N'});
@@ -50,7 +50,7 @@ TEST_F(FaultyLine, DelaysEveryAnswerWhileSlow) {
 TEST_F(FaultyLine, SlowAdapterWaitsForTheAnswerFromWhenItsFrameLeaves) {
   openLink();
   adapter_.execute("fault slow on 2000");
-  adapter_.execute("write 70 01 02");
+  adapter_.execute("write 0x38 01 02");
   auto out = waitSplit(2010);
   ASSERT_EQ(out.frames, (std::vector<Bytes>{{0x32, 0x00, 0x01, 0x02}}));
   acceptFrame();

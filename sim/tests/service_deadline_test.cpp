@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         ServiceCase{"AsciiRepliesAndAnotherMastersWrite",
                     "qx",
                     19200,
-                    {{3, {'/', 'O', '\r'}, ""}, {50, {}, "write FE 01 02"}, {51, {}, "int on"}},
+                    {{3, {'/', 'O', '\r'}, ""}, {50, {}, "write 0x7f 01 02"}, {51, {}, "int on"}},
                     500}),
     platform::testing::caseName);
 

@@ -88,18 +88,18 @@ TEST_F(SimulatorOnPty, PassesWhatAnotherMasterWritesOnStandardInputToTheHost) {
   exchange({0x01, 0x70, 0x00, 0x64, 0x01, 0x00, 0x01, 0x02, 0x00}, 7);
   host_.write({'0'});  // the link open reply taken
 
-  sim_.type("write 70 01 02\n");
-  EXPECT_EQ(sim_.line(), "ok write 70 2");
+  sim_.type("write 0x38 01 02\n");
+  EXPECT_EQ(sim_.line(), "ok write 0x38 2");
   const auto out = splitAdapterOutput(host_.read(7));
   EXPECT_EQ(out.frames, std::vector<Bytes>{(Bytes{0x32, 0x00, 0x01, 0x02})});
 
-  sim_.type("read 70 1\n");
-  EXPECT_EQ(sim_.line(), "ok read 70 1");
+  sim_.type("read 0x38 1\n");
+  EXPECT_EQ(sim_.line(), "ok read 0x38 1");
   host_.write({'1'});
   EXPECT_EQ(splitAdapterOutput(host_.read(4)).frames, std::vector<Bytes>{Bytes{0x41}});
   host_.write({'0'});
   host_.write(hostFrame({0x43, 0x5A}));
-  EXPECT_EQ(sim_.line(), "event read 70 5A");
+  EXPECT_EQ(sim_.line(), "event read 0x38 5A");
 
   sim_.type("quit\n");
   EXPECT_EQ(sim_.line(), "ok quit");
@@ -136,9 +136,9 @@ TEST_F(SimulatorOnPty, PacedSendsTheAdaptersBytesAtTheRateTheHostSet) {
 }
 
 TEST_F(SimulatorOnPty, RunsItsScheduleAfterItIsReady) {
-  start({.options = {"--schedule", "300:write 40 77;100:io"}});
+  start({.options = {"--schedule", "300:write 0x20 77;100:io"}});
   EXPECT_EQ(sim_.line(), "ok io latch FF");
-  EXPECT_EQ(sim_.line(), "ok write 40 1");
+  EXPECT_EQ(sim_.line(), "ok write 0x20 1");
   sim_.type("io\n");
   EXPECT_EQ(sim_.line(), "ok io latch 77");
 }
@@ -218,16 +218,31 @@ TEST_P(SimulatorRefuses, WithTheUsageExitCodeAndAReason) {
   SimProcess sim;
   ASSERT_TRUE(sim.spawn(GetParam().args)) << sim.failure();
   EXPECT_EQ(sim.exitCode(), 64);
-  EXPECT_NE(sim.errors().find(GetParam().message), std::string::npos);
+  EXPECT_EQ(sim.errors(), "vantor-sim: " + std::string(GetParam().message) + "\n");
   EXPECT_TRUE(fs::is_empty(ports.portDir()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BadStarts, SimulatorRefuses,
     ::testing::Values(
-        RefusalCase{"NoPortFolder", {"--port", "3"}, false, "VANTOR_PORT_DIR is not set"},
-        RefusalCase{
-            "BadOption", {"--port", "3", "--speed", "9600"}, true, "unknown option \"--speed\""}),
+        RefusalCase{"NoPortFolder",
+                    {"--port", "3"},
+                    false,
+                    "VANTOR_PORT_DIR is not set; it names the folder in which the simulator "
+                    "publishes its port as COMn"},
+        RefusalCase{"BadOption",
+                    {"--port", "3", "--speed", "9600"},
+                    true,
+                    "unknown option \"--speed\" (see --help)"},
+        RefusalCase{"EightBitSlaveAddress",
+                    {"--port", "3", "--slave-address", "0xe0"},
+                    true,
+                    "--slave-address takes the adapter's own 7-bit address, 0x01 to 0x7f; the "
+                    "8-bit address 0xe0 is 0x70 here"},
+        RefusalCase{"SlaveAddressInTheOldHexForm",
+                    {"--port", "3", "--slave-address=FE"},
+                    true,
+                    "--slave-address takes the adapter's own 7-bit address, 0x01 to 0x7f"}),
     caseName);
 
 }  // namespace

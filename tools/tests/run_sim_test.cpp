@@ -239,7 +239,7 @@ TEST_P(RecordReplayTest, ReplayFailsOnTheRowWhereTheBoardDiffers) {
       child.spawn(VANTOR_PROGRAM, runArguments(GetParam().simModel, kPort, work("good.iml"))))
       << child.failure();
   ASSERT_NO_FATAL_FAILURE(awaitEeprom(sim_, "48"));
-  EXPECT_EQ(sim_.command("write A0 04 58"), "ok write A0 2");
+  EXPECT_EQ(sim_.command("write 0x50 04 58"), "ok write 0x50 2");
   run = finish(child);
   EXPECT_EQ(run.status, 1) << run.out << run.errors;
   EXPECT_NE(run.out.find("row 3: [Start][xA0+R]...[stoP]\n"

@@ -217,11 +217,11 @@ TEST_P(VantorSimTest, SlaveAnswersReadsAndPrintsWritesUntilInterrupted) {
       << slave.errors();
   const std::string stamp = R"(\d\d:\d\d:\d\d\.\d\d\d )";
 
-  ASSERT_EQ(sim_.command("write 82 01 02"), "ok write 82 2");
+  ASSERT_EQ(sim_.command("write 0x41 01 02"), "ok write 0x41 2");
   EXPECT_TRUE(
       std::regex_match(slave.line(milliseconds(5000)), std::regex(stamp + "write 0x01 0x02")));
-  ASSERT_EQ(sim_.command("read 82 2"), "ok read 82 2");
-  EXPECT_EQ(sim_.lineStartingWith("event read"), "event read 82 5A 5B");
+  ASSERT_EQ(sim_.command("read 0x41 2"), "ok read 0x41 2");
+  EXPECT_EQ(sim_.lineStartingWith("event read"), "event read 0x41 5A 5B");
   EXPECT_TRUE(
       std::regex_match(slave.line(milliseconds(5000)), std::regex(stamp + "read 0x5a 0x5b")));
   ASSERT_EQ(sim_.command("gc 06"), "ok gc 1");
@@ -230,7 +230,7 @@ TEST_P(VantorSimTest, SlaveAnswersReadsAndPrintsWritesUntilInterrupted) {
 
   EXPECT_EQ(slave.stop(SIGINT), 0) << slave.errors();
   // The link was closed: the adapter answers its address no more.
-  EXPECT_EQ(sim_.command("write 82 01"), "error: 82 not acknowledged");
+  EXPECT_EQ(sim_.command("write 0x41 01"), "error: 0x41 not acknowledged");
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, VantorSimTest,

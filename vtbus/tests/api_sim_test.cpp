@@ -155,11 +155,11 @@ TEST_P(BusSimTest, TheSlaveSideReportsWritesAndAnswersReads) {
     data.resize(event.Length);
     EXPECT_EQ(data, bytes);
   };
-  ASSERT_EQ(sim_.command("write 82 01 02"), "ok write 82 2");
+  ASSERT_EQ(sim_.command("write 0x41 01 02"), "ok write 0x41 2");
   waitFor(VTBUS_SLAVE_WRITE, {0x01, 0x02});
-  ASSERT_EQ(sim_.command("read 82 2"), "ok read 82 2");
+  ASSERT_EQ(sim_.command("read 0x41 2"), "ok read 0x41 2");
   waitFor(VTBUS_SLAVE_READ, response);
-  EXPECT_EQ(sim_.lineStartingWith("event read"), "event read 82 5A 5B");
+  EXPECT_EQ(sim_.lineStartingWith("event read"), "event read 0x41 5A 5B");
   ASSERT_EQ(sim_.command("gc 06"), "ok gc 1");
   waitFor(VTBUS_SLAVE_GENERAL_CALL, {0x06});
 

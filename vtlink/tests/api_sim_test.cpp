@@ -96,17 +96,17 @@ TEST_F(SimulatorLink, EepromRoundTripSlaveReceiveAndClose) {
   EXPECT_EQ(std::vector<uint8_t>(readBack, readBack + 5),
             std::vector<uint8_t>(write + 1, write + sizeof write));
 
-  EXPECT_EQ(sim_.command("write 70 DE AD BE EF"), "ok write 70 4");
+  EXPECT_EQ(sim_.command("write 0x38 DE AD BE EF"), "ok write 0x38 4");
   ASSERT_TRUE(waitFor(I2C_EV_SLAVE_RX_COMPLETE));
   uint8_t slave[8] = {};
   ASSERT_EQ(I2CGetSlaveRxMsg(sizeof slave, slave), 4u);
   EXPECT_EQ(std::vector<uint8_t>(slave, slave + 4), (std::vector<uint8_t>{0xDE, 0xAD, 0xBE, 0xEF}));
 
-  EXPECT_EQ(sim_.command("read 70 3"), "ok read 70 3");
+  EXPECT_EQ(sim_.command("read 0x38 3"), "ok read 0x38 3");
   ASSERT_TRUE(waitFor(I2C_EV_SLAVE_TX_REQUEST));
   const uint8_t answer[] = {0x01, 0x02, 0x03};
   ASSERT_EQ(I2CSlaveTx(answer, sizeof answer), 0u);
-  EXPECT_EQ(sim_.lineStartingWith("event read"), "event read 70 01 02 03");
+  EXPECT_EQ(sim_.lineStartingWith("event read"), "event read 0x38 01 02 03");
 
   I2CLinkRecord seen{};
   ASSERT_EQ(I2CGetStatus(&seen), 0u);
