@@ -105,12 +105,16 @@ python=/usr/bin/python3
 cd "$work"
 
 step "the programs answer"
-/usr/bin/msgcenter --help | grep -q AUTOEXIT || fail "msgcenter --help lists no AUTOEXIT"
+# Outputs are taken whole before they are searched: with pipefail, a `grep -q` that stops reading
+# at its match makes a writer still writing die of SIGPIPE, and the check fail at random.
+answer=$(/usr/bin/msgcenter --help)
+grep -q AUTOEXIT <<<"$answer" || fail "msgcenter --help lists no AUTOEXIT"
 answer=$(/usr/bin/msgmanager --version)
 [ "$answer" = "msgmanager $version" ] || fail "msgmanager --version said \"$answer\""
-/usr/bin/vantor-sim --help | grep -q -- --port || fail "vantor-sim --help names no --port"
+answer=$(/usr/bin/vantor-sim --help)
+grep -q -- --port <<<"$answer" || fail "vantor-sim --help names no --port"
 for program in msgcenter msgmanager vantor-sim vantor; do
-  if readelf -d "/usr/bin/$program" | grep -q -E 'RPATH|RUNPATH'; then
+  if grep -q -E 'RPATH|RUNPATH' <<<"$(readelf -d "/usr/bin/$program")"; then
     fail "/usr/bin/$program carries a library path"
   fi
 done
