@@ -6,7 +6,7 @@ namespace {
 
 // An option as the user wrote it, found in the table: `-m`, `--model`, or none.
 struct OptionWord {
-  const OptionSpec* Spec = nullptr;
+  const OptionRow* Row = nullptr;
   std::string Shown;                 // the name as typed, for the messages
   std::optional<std::string> Value;  // given in the same word: --model=qx, -mqx
   std::string Rest;                  // short flags bundled after this one: -jr
@@ -17,10 +17,10 @@ bool looksLikeOption(const std::string& word) {
   return word.size() > 1 && word[0] == '-' && !(word[1] >= '0' && word[1] <= '9');
 }
 
-const OptionSpec* longOption(std::string_view name) {
-  for (const OptionSpec& spec : optionSpecs()) {
-    if (spec.Long == name) {
-      return &spec;
+const OptionRow* longOption(std::string_view name) {
+  for (const OptionRow& row : optionRows()) {
+    if (row.Long == name) {
+      return &row;
     }
   }
   return nullptr;
@@ -28,21 +28,21 @@ const OptionSpec* longOption(std::string_view name) {
 
 // A short letter may mean another option in another command (-r), so the command's own comes
 // first.
-const OptionSpec* shortOption(char letter, const CommandSpec& command) {
-  const OptionSpec* any = nullptr;
-  for (const OptionSpec& spec : optionSpecs()) {
-    if (spec.Short == letter && spec.Short != '\0') {
-      if (takesOption(command, spec.Id)) {
-        return &spec;
+const OptionRow* shortOption(char letter, const CommandRow& command) {
+  const OptionRow* any = nullptr;
+  for (const OptionRow& row : optionRows()) {
+    if (row.Short == letter && row.Short != '\0') {
+      if (takesOption(command, row.Id)) {
+        return &row;
       }
-      any = &spec;
+      any = &row;
     }
   }
   return any;
 }
 
-// Reads the option that `word` begins; its Spec stays null for an unknown option.
-OptionWord readOption(const std::string& word, const CommandSpec& command) {
+// Reads the option that `word` begins; its Row stays null for an unknown option.
+OptionWord readOption(const std::string& word, const CommandRow& command) {
   OptionWord option;
   if (word.starts_with("--")) {
     const std::size_t equals = word.find('=');
@@ -50,13 +50,13 @@ OptionWord readOption(const std::string& word, const CommandSpec& command) {
     if (equals != std::string::npos) {
       option.Value = word.substr(equals + 1);
     }
-    option.Spec = longOption(std::string_view(option.Shown).substr(2));
+    option.Row = longOption(std::string_view(option.Shown).substr(2));
     return option;
   }
   option.Shown = word.substr(0, 2);
-  option.Spec = shortOption(word[1], command);
-  if (word.size() > 2 && option.Spec != nullptr) {
-    if (option.Spec->Value.empty()) {
+  option.Row = shortOption(word[1], command);
+  if (word.size() > 2 && option.Row != nullptr) {
+    if (option.Row->Value.empty()) {
       option.Rest = "-" + word.substr(2);
     } else {
       option.Value = word.substr(2);
@@ -85,11 +85,11 @@ ParsedCommandLine parseCommandLine(std::span<const std::string> arguments) {
     line.Command = Subcommand::Version;
     return parsed;
   }
-  const CommandSpec* command = commandNamed(first);
+  const CommandRow* command = commandNamed(first);
   if (command == nullptr) {
     std::string names;
-    for (const CommandSpec& spec : commandSpecs()) {
-      names += (names.empty() ? "" : ", ") + std::string(spec.Name);
+    for (const CommandRow& row : commandRows()) {
+      names += (names.empty() ? "" : ", ") + std::string(row.Name);
     }
     return fail("\"" + first + "\" is not a command (" + names + ")");
   }
@@ -109,26 +109,26 @@ ParsedCommandLine parseCommandLine(std::span<const std::string> arguments) {
     // One word may hold several short flags and end in an option with its value: -jmqx.
     for (std::string word = arguments[i]; !word.empty();) {
       OptionWord option = readOption(word, *command);
-      if (option.Spec == nullptr) {
+      if (option.Row == nullptr) {
         return fail(prefix + "unknown option \"" + option.Shown + "\"");
       }
-      if (!takesOption(*command, option.Spec->Id)) {
+      if (!takesOption(*command, option.Row->Id)) {
         return fail(prefix + option.Shown + " is not an option of " + std::string(command->Name));
       }
-      if (option.Spec->Value.empty() && option.Value) {
+      if (option.Row->Value.empty() && option.Value) {
         return fail(prefix + option.Shown + " takes no value");
       }
-      if (!option.Spec->Value.empty() && !option.Value) {
+      if (!option.Row->Value.empty() && !option.Value) {
         if (i + 1 == arguments.size()) {
           // What the option needs is what it says of an empty value.
-          return fail(prefix + option.Shown + " " + option.Spec->Apply("", line));
+          return fail(prefix + option.Shown + " " + option.Row->Apply("", line));
         }
         option.Value = arguments[++i];
       }
-      if (std::string error = option.Spec->Apply(option.Value.value_or(""), line); !error.empty()) {
+      if (std::string error = option.Row->Apply(option.Value.value_or(""), line); !error.empty()) {
         return fail(prefix + option.Shown + " " + error);
       }
-      if (option.Spec->Id == OptionId::Help) {
+      if (option.Row->Id == OptionId::Help) {
         return parsed;
       }
       word = option.Rest;

@@ -159,7 +159,7 @@ std::string finishHelp(std::span<const std::string> words, CommandLine& line) {
   if (words.empty()) {
     return "";
   }
-  const CommandSpec* command = commandNamed(words.front());
+  const CommandRow* command = commandNamed(words.front());
   if (command == nullptr) {
     return "\"" + words.front() + "\" is not a command";
   }
@@ -210,7 +210,7 @@ std::string finishRun(std::span<const std::string> words, CommandLine& line) {
 
 // ---- The tables -----------------------------------------------------------------------------
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRow kOptions[] = {
     {OptionId::Help, 'h', "help", "", "this command's options", setHelp},
     {OptionId::Model, 'm', "model", "M",
      "vantor, vantor-du, varclk (frame-based); nx, qx, lx, kx, dorrit\n"
@@ -269,7 +269,7 @@ constexpr OptionId kRunOptions[] = {Model, Port,  BitRate, BusTimeOut, Baud,  Ti
 constexpr OptionId kSlaveOptions[] = {Model,   Port,    BitRate,       BusTimeOut, Baud, TimeOut,
                                       Address, Respond, NoGeneralCall, Trace,      Help};
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandRow kCommands[] = {
     {Subcommand::Ports, "ports", "[--model M] [--json]",
      "the ports an adapter can be opened on, and those it cannot",
      "Lists the ports, one line each: the port, its device (for a port folder's entry also\n"
@@ -348,33 +348,33 @@ constexpr CommandSpec kCommands[] = {
 
 }  // namespace
 
-std::span<const CommandSpec> commandSpecs() {
+std::span<const CommandRow> commandRows() {
   return kCommands;
 }
 
-std::span<const OptionSpec> optionSpecs() {
+std::span<const OptionRow> optionRows() {
   return kOptions;
 }
 
-const CommandSpec* commandNamed(std::string_view name) {
+const CommandRow* commandNamed(std::string_view name) {
   const auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                  [name](const CommandSpec& spec) { return spec.Name == name; });
+                                  [name](const CommandRow& row) { return row.Name == name; });
   return found == std::end(kCommands) ? nullptr : &*found;
 }
 
-const CommandSpec& commandSpec(Subcommand command) {
+const CommandRow& commandRow(Subcommand command) {
   const auto found =
       std::find_if(std::begin(kCommands), std::end(kCommands),
-                   [command](const CommandSpec& spec) { return spec.Command == command; });
+                   [command](const CommandRow& row) { return row.Command == command; });
   return found == std::end(kCommands) ? kCommands[std::size(kCommands) - 1] : *found;
 }
 
-const OptionSpec& optionSpec(OptionId id) {
+const OptionRow& optionRow(OptionId id) {
   return *std::find_if(std::begin(kOptions), std::end(kOptions),
-                       [id](const OptionSpec& spec) { return spec.Id == id; });
+                       [id](const OptionRow& row) { return row.Id == id; });
 }
 
-bool takesOption(const CommandSpec& command, OptionId id) {
+bool takesOption(const CommandRow& command, OptionId id) {
   return std::find(command.Options.begin(), command.Options.end(), id) != command.Options.end();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The commands of `vantor` and their options, as one table, and what a command line holds once
 // read: the parser (command_line.h), the help of each command, the shell completion's test and
-// the manual page's check read it. A new command is a row of commandSpecs() that lists its
-// options and names the function that takes its words; a new option is a row of optionSpecs().
+// the manual page's check read it. A new command is a row of commandRows() that lists its
+// options and names the function that takes its words; a new option is a row of optionRows().
 
 #include <cstdint>
 #include <optional>
@@ -79,7 +79,7 @@ enum class OptionId {
   Trace,
 };
 
-struct OptionSpec {
+struct OptionRow {
   OptionId Id;
   char Short;              // '\0': none
   std::string_view Long;   // without the "--"
@@ -91,7 +91,7 @@ struct OptionSpec {
   std::string (*Apply)(std::string_view value, CommandLine& line);
 };
 
-struct CommandSpec {
+struct CommandRow {
   Subcommand Command;
   std::string_view Name;
   std::string_view Synopsis;     // what follows the name in the usage line
@@ -104,12 +104,12 @@ struct CommandSpec {
   std::string (*Finish)(std::span<const std::string> words, CommandLine& line);
 };
 
-std::span<const CommandSpec> commandSpecs();
-std::span<const OptionSpec> optionSpecs();
+std::span<const CommandRow> commandRows();
+std::span<const OptionRow> optionRows();
 
-const CommandSpec* commandNamed(std::string_view name);
-const CommandSpec& commandSpec(Subcommand command);
-const OptionSpec& optionSpec(OptionId id);
-bool takesOption(const CommandSpec& command, OptionId id);
+const CommandRow* commandNamed(std::string_view name);
+const CommandRow& commandRow(Subcommand command);
+const OptionRow& optionRow(OptionId id);
+bool takesOption(const CommandRow& command, OptionId id);
 
 }  // namespace tools

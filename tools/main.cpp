@@ -23,7 +23,7 @@ int usageError(const tools::ParsedCommandLine& parsed) {
   const std::string help =
       parsed.Line.Command == Subcommand::Help
           ? "vantor --help"
-          : "vantor " + std::string(tools::commandSpec(parsed.Line.Command).Name) + " --help";
+          : "vantor " + std::string(tools::commandRow(parsed.Line.Command).Name) + " --help";
   std::fprintf(stderr, "vantor: %s\nTry '%s'.\n", parsed.Error.c_str(), help.c_str());
   return tools::kExitUsage;
 }

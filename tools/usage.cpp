@@ -12,7 +12,7 @@ constexpr std::string_view kAddressForm =
     "the Message Manager show 8-bit addresses with the read/write bit: their A0 (the EEPROM) is\n"
     "0x50 here, their 40 is 0x20.\n";
 
-std::string optionTerm(const OptionSpec& option) {
+std::string optionTerm(const OptionRow& option) {
   std::string term = "  ";
   if (option.Short != '\0') {
     term += std::string("-") + option.Short + ", ";
@@ -39,7 +39,7 @@ std::string listEntry(std::string term, std::string_view text, std::size_t colum
 
 std::size_t optionColumn() {
   std::size_t widest = 0;
-  for (const OptionSpec& option : optionSpecs()) {
+  for (const OptionRow& option : optionRows()) {
     widest = std::max(widest, optionTerm(option).size());
   }
   return widest + 2;
@@ -54,10 +54,10 @@ std::string usageText() {
       "\n"
       "Commands:\n";
   std::size_t column = 0;
-  for (const CommandSpec& command : commandSpecs()) {
+  for (const CommandRow& command : commandRows()) {
     column = std::max(column, command.Name.size() + 6);
   }
-  for (const CommandSpec& command : commandSpecs()) {
+  for (const CommandRow& command : commandRows()) {
     text += listEntry("  " + std::string(command.Name), command.Summary, column);
   }
   text +=
@@ -85,7 +85,7 @@ std::string usageText() {
 }
 
 std::string commandUsageText(Subcommand subcommand) {
-  const CommandSpec& command = commandSpec(subcommand);
+  const CommandRow& command = commandRow(subcommand);
   std::string text = "Usage: vantor " + std::string(command.Name) + " " +
                      std::string(command.Synopsis) + "\n" + std::string(command.Description) + "\n";
   if (command.OpensLink) {
@@ -94,7 +94,7 @@ std::string commandUsageText(Subcommand subcommand) {
   text += "\nOptions:\n";
   const std::size_t column = optionColumn();
   for (const OptionId id : command.Options) {
-    const OptionSpec& option = optionSpec(id);
+    const OptionRow& option = optionRow(id);
     text += listEntry(optionTerm(option), option.Help, column);
   }
   return text;

@@ -47,19 +47,19 @@ Words complete(const Words& words) {
   return offered;
 }
 
-class CompletionOfCommandTest : public ::testing::TestWithParam<CommandSpec> {};
+class CompletionOfCommandTest : public ::testing::TestWithParam<CommandRow> {};
 
 TEST_P(CompletionOfCommandTest, OffersExactlyTheCommandsOptions) {
   Words options;
   for (const OptionId id : GetParam().Options) {
-    options.push_back("--" + std::string(optionSpec(id).Long));
+    options.push_back("--" + std::string(optionRow(id).Long));
   }
   std::sort(options.begin(), options.end());
   EXPECT_EQ(complete({"vantor", std::string(GetParam().Name), "--"}), options);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, CompletionOfCommandTest, ::testing::ValuesIn(commandSpecs()),
-                         [](const ::testing::TestParamInfo<CommandSpec>& row) {
+INSTANTIATE_TEST_SUITE_P(Commands, CompletionOfCommandTest, ::testing::ValuesIn(commandRows()),
+                         [](const ::testing::TestParamInfo<CommandRow>& row) {
                            return std::string(row.param.Name);
                          });
 
@@ -71,7 +71,7 @@ class CompletionTest : public ::testing::Test {
 
 TEST_F(CompletionTest, OffersTheCommandsAndTheModelsTheProgramKnows) {
   Words commands = {"--help", "--version"};
-  for (const CommandSpec& command : commandSpecs()) {
+  for (const CommandRow& command : commandRows()) {
     commands.emplace_back(command.Name);
   }
   std::sort(commands.begin(), commands.end());
