@@ -20,11 +20,11 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/testing/case_name.h"
 #include "platform/testing/leak_guard.h"
+#include "platform/testing/poll_until.h"
 #include "platform/testing/port_folder.h"
 #include "platform/testing/serial_trace_reader.h"
 #include "sim/testing/sim_process.h"
@@ -411,11 +411,8 @@ TEST_F(MsgManagerDesktop, UserPathTheAutoRepeatColourComesBackWhole) {
     return picture.isNull() ? -1 : limePixels(picture, area);
   };
   const auto waitFor = [](const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return done();
+    return platform::testing::pollUntil(std::chrono::seconds(10), done,
+                                        std::chrono::milliseconds(100));
   };
   ASSERT_EQ(limeIn({}), 0) << desktop_.failure();
 

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "platform/loop.h"
 #include "platform/memory_port.h"
+#include "platform/testing/poll_until.h"
 
 namespace platform::testing {
 
@@ -108,14 +108,12 @@ LeakGuard::~LeakGuard() {
 }
 
 std::string LeakGuard::leaks() const {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  for (;;) {
-    const std::string found = differences(before_, countResources());
-    if (found.empty() || std::chrono::steady_clock::now() >= deadline) {
-      return found;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  std::string found;
+  pollUntil(
+      std::chrono::seconds(1),
+      [&] { return (found = differences(before_, countResources())).empty(); },
+      std::chrono::milliseconds(10));
+  return found;
 }
 
 }  // namespace platform::testing

@@ -12,13 +12,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "msgcenter/testing/msgcenter_process.h"
 #include "platform/testing/case_name.h"
 #include "platform/testing/child_process.h"
 #include "platform/testing/leak_guard.h"
+#include "platform/testing/poll_until.h"
 #include "platform/testing/port_folder.h"
 #include "platform/testing/temp_dir.h"
 #include "sim/testing/sim_process.h"
@@ -99,11 +99,11 @@ ProgramRun runVantor(const std::vector<std::string>& arguments) {
 // Waits until the simulator's EEPROM begins with `bytes` ("48 58"): a write of the running list
 // has reached it.
 void awaitEeprom(sim::testing::SimProcess& sim, const std::string& bytes) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (sim.command("eeprom").rfind("ok eeprom " + bytes + " ", 0) != 0) {
-    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the EEPROM never began " << bytes;
-    std::this_thread::sleep_for(milliseconds(1));
-  }
+  ASSERT_TRUE(platform::testing::pollUntil(
+      std::chrono::seconds(15),
+      [&] { return sim.command("eeprom").rfind("ok eeprom " + bytes + " ", 0) == 0; },
+      milliseconds(1)))
+      << "the EEPROM never began " << bytes;
 }
 
 class RecordReplayTest : public ::testing::TestWithParam<ModelCase> {

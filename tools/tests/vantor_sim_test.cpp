@@ -12,13 +12,13 @@
 #include <chrono>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/pty.h"
 #include "platform/testing/case_name.h"
 #include "platform/testing/child_process.h"
 #include "platform/testing/leak_guard.h"
+#include "platform/testing/poll_until.h"
 #include "platform/testing/port_folder.h"
 #include "platform/testing/serial_trace_reader.h"
 #include "sim/testing/sim_process.h"
@@ -189,11 +189,9 @@ TEST_P(VantorSimTest, SlaveExits2WhenTheLinkIsLost) {
   ASSERT_TRUE(
       slave.spawn(VANTOR_PROGRAM, linkArguments("slave", GetParam().model, {"--address", "0x41"})))
       << slave.failure();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (slave.errors().find("listening") == std::string::npos &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(milliseconds(20));
-  }
+  platform::testing::pollUntil(std::chrono::seconds(10), [&] {
+    return slave.errors().find("listening") != std::string::npos;
+  });
   ASSERT_NE(slave.errors().find("vantor: listening"), std::string::npos) << slave.errors();
   ASSERT_EQ(sim_.stop(), 0);
   EXPECT_EQ(slave.exitCode(kRunWait), 2) << slave.errors();
@@ -208,11 +206,9 @@ TEST_P(VantorSimTest, SlaveAnswersReadsAndPrintsWritesUntilInterrupted) {
       VANTOR_PROGRAM,
       linkArguments("slave", GetParam().model, {"--address", "0x41", "--respond", "0x5a,0x5b"})))
       << slave.failure();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (slave.errors().find("listening") == std::string::npos &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(milliseconds(20));
-  }
+  platform::testing::pollUntil(std::chrono::seconds(10), [&] {
+    return slave.errors().find("listening") != std::string::npos;
+  });
   ASSERT_NE(slave.errors().find("vantor: listening as 0x41 on COM3"), std::string::npos)
       << slave.errors();
   const std::string stamp = R"(\d\d:\d\d:\d\d\.\d\d\d )";

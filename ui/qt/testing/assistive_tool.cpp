@@ -1,8 +1,8 @@
 #include "ui/qt/testing/assistive_tool.h"
+#include "platform/testing/poll_until.h"
 
 #include <chrono>
 #include <regex>
-#include <thread>
 
 namespace ui::qt::testing {
 
@@ -75,8 +75,8 @@ std::optional<AssistiveTool::Reference> AssistiveTool::accessibleAt(int x, int y
     const auto interfaces = call(object, "org.a11y.atspi.Accessible.GetInterfaces");
     return interfaces && interfaces->find("'" + interface + "'") != std::string::npos;
   };
-  const auto deadline = std::chrono::steady_clock::now() + kWait;
-  for (;;) {
+  // The object under the point now, or nullopt while none offers the interface.
+  const auto lookUp = [&]() -> std::optional<Reference> {
     for (const Reference& application : children({kRegistry, kRoot})) {
       for (const Reference& window : children(application)) {
         const auto answer = call(window, "org.a11y.atspi.Component.GetAccessibleAtPoint", point);
@@ -99,13 +99,15 @@ std::optional<AssistiveTool::Reference> AssistiveTool::accessibleAt(int x, int y
         }
       }
     }
-    if (std::chrono::steady_clock::now() >= deadline) {
-      fail("no accessible object with " + interface + " is shown at " + std::to_string(x) + "," +
-           std::to_string(y));
-      return std::nullopt;
-    }
-    std::this_thread::sleep_for(kPoll);
+    return std::nullopt;
+  };
+  std::optional<Reference> found;
+  if (!platform::testing::pollUntil(
+          kWait, [&] { return (found = lookUp()).has_value(); }, kPoll)) {
+    fail("no accessible object with " + interface + " is shown at " + std::to_string(x) + "," +
+         std::to_string(y));
   }
+  return found;
 }
 
 bool AssistiveTool::setText(int x, int y, const std::string& text) {

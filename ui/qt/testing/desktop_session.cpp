@@ -6,15 +6,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
+#include "platform/testing/poll_until.h"
 #include "ui/qt/testing/xwd_image.h"
 
 namespace ui::qt::testing {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kPoll{50};
 
 bool usable(const ScreenSpot& spot) {
@@ -59,16 +58,7 @@ std::string exactPattern(const std::string& text) {
 
 template <class Done>
 bool pollUntil(std::chrono::milliseconds wait, Done done) {
-  const auto deadline = Clock::now() + wait;
-  for (;;) {
-    if (done()) {
-      return true;
-    }
-    if (Clock::now() >= deadline) {
-      return false;
-    }
-    std::this_thread::sleep_for(kPoll);
-  }
+  return platform::testing::pollUntil(wait, done, kPoll);
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/testing/case_name.h"
 #include "platform/testing/leak_guard.h"
+#include "platform/testing/poll_until.h"
 #include "platform/testing/temp_dir.h"
 #include "ui/qt/testing/assistive_tool.h"
 #include "ui/qt/testing/desktop_session.h"
@@ -64,11 +64,10 @@ class DesktopConformanceTest : public ::testing::TestWithParam<ConformanceCase> 
   }
 
   bool waitForPhase(const std::string& phase) {
-    for (int i = 0; i < 200; ++i) {
-      if (programState().phase == phase) {
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (platform::testing::pollUntil(
+            std::chrono::seconds(10), [&] { return programState().phase == phase; },
+            std::chrono::milliseconds(50))) {
+      return true;
     }
     return desktop_.fail("the program did not come to \"" + phase + "\"");
   }
@@ -152,14 +151,14 @@ TEST_P(DesktopConformanceTest, KeepsTheBehaviour) {
         << "step " << i << ": " << desktop_.failure() << tool_.failure();
   }
   ProgramState last;
-  for (int i = 0; i < 200; ++i) {
-    last = programState();
-    last.state = withTheXServersFacts(last.state);
-    if (last.events == c.events && last.state == c.state) {
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  platform::testing::pollUntil(
+      std::chrono::seconds(10),
+      [&] {
+        last = programState();
+        last.state = withTheXServersFacts(last.state);
+        return last.events == c.events && last.state == c.state;
+      },
+      std::chrono::milliseconds(50));
   EXPECT_EQ(last.events, c.events);
   EXPECT_EQ(last.state, c.state);
 }
